@@ -20,6 +20,11 @@ bool LockedLog::Open(const std::filesystem::path& file) {
   return !failed_;
 }
 
+void LockedLog::SetFallback(Fallback fallback) {
+  std::lock_guard lock(mutex_);
+  fallback_ = fallback;
+}
+
 void LockedLog::Close() {
   std::lock_guard lock(mutex_);
   if (file_ != nullptr) std::fclose(file_);

@@ -27,6 +27,9 @@ class LockedLog {
   // Opens the file in append mode. On failure the log is left in a failed state:
   // writes are lost silently and the program goes on.
   bool Open(const std::filesystem::path& file);
+  // Chooses the stream written while no file is open (command-line tools keep
+  // standard output for their own results).
+  void SetFallback(Fallback fallback);
   void Close();
   void Flush();
 
