@@ -1,0 +1,22 @@
+#pragma once
+// A port whose open device can be reached by the exchanges.
+
+#include <memory>
+
+#include "serial/CommSet.hpp"
+#include "serial/PosixPort.hpp"
+
+namespace Velmara::SerComm {
+
+// The open device; null while the port is closed.
+using PortHandle = std::shared_ptr<PosixPort>;
+
+// Adds access to the open device to the port's settings.
+class CommSetWithHandle : public CommSet {
+ public:
+  virtual PortHandle Handle() const = 0;
+  // Stores a handle and returns the previous one.
+  virtual PortHandle SetHandle(PortHandle handle) = 0;
+};
+
+}  // namespace Velmara::SerComm

@@ -1,0 +1,22 @@
+#pragma once
+// The history file of one instrument: one line per registration of readings or settings.
+
+#include <filesystem>
+#include <string>
+
+#include "values/RTType.hpp"
+
+namespace Velmara::SerComm {
+
+enum class MasterLogKind { Readings, Settings };
+
+// "VL_Master_Log_" + the address as at least four decimal digits + ".txt".
+std::string MasterLogFileName(int address);
+
+// Appends "time stamp : HEX" (readings) or "time stamp ; HEX" (settings) and a line end
+// to the instrument's file in folder, with a single write. A file whose last line was torn
+// (no line end) is ended first, so the torn line never swallows the new one.
+// A line that cannot be written leaves an error-log entry; returns whether it was written.
+bool AppendMasterLog(int address, const VUC& image, const std::filesystem::path& folder, MasterLogKind kind);
+
+}  // namespace Velmara::SerComm

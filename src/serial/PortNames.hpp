@@ -1,0 +1,26 @@
+#pragma once
+// Maps the program's port names ("COM1") to device paths on this system.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Velmara::SerComm {
+
+using EnvLookup = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The per-user settings file: $XDG_CONFIG_HOME/Velmara/NorvaneMonitor.conf, or
+// ~/.config/Velmara/NorvaneMonitor.conf; empty when neither variable is set.
+std::filesystem::path UserSettingsFile(const EnvLookup& env);
+
+// Device path of a port name. A name starting with "/" is already a path. "COMn" (n >= 1,
+// any letter case) resolves, first match wins, to: the variable NORVANE_COMn; the key
+// COMn of section [Ports] in the settings file; /dev/ttyS(n-1). Any other name is kept.
+std::string DevicePathOf(std::string_view portName, const EnvLookup& env,
+                         const std::filesystem::path& settingsFile);
+// The same with the process's environment and the user's settings file.
+std::string DevicePathOf(std::string_view portName);
+
+}  // namespace Velmara::SerComm

@@ -1,0 +1,95 @@
+#pragma once
+// The instrument simulator: answers the PC's records as instruments on the line would.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "serial/PosixPort.hpp"
+#include "values/RTType.hpp"
+
+namespace Velmara::Sim {
+
+// What can go wrong with one instrument's answers.
+enum class FaultKind {
+  None,
+  Silent,      // never answers
+  Noise,       // a few stray bytes before ":"
+  Parity,      // one character with its parity bit wrong
+  WrongBlock,  // an answer for another block index
+  Truncated,   // the last character missing
+  Late,        // the answer comes after the PC's time-outs
+  LowerCase,   // hexadecimal digits in lower case
+  Oversized,   // one data byte more than asked for
+};
+
+// "silent", "noise", "parity", "block", "truncated", "late", "lowercase", "oversized".
+std::optional<FaultKind> FaultKindFromName(std::string_view name);
+
+struct Fault {
+  FaultKind kind = FaultKind::None;
+  int times = 0;  // answers still to spoil; 0 spoils every answer
+};
+
+struct SimOptions {
+  unsigned baud = 0;  // line pacing at 10 bits a character; 0 answers at once
+  std::chrono::milliseconds lateBy{2500};
+};
+
+// Instruments at their addresses, each with a readings and a settings image.
+// Threads: Serve() runs on one thread; every other member may be called from any thread.
+class SimEngine {
+ public:
+  // Moves the readings as time passes; gets the seconds since the engine started.
+  using ReadingsModel = std::function<void(VUC& readings, const VUC& settings, double seconds)>;
+  using Trace = std::function<void(const std::string& line)>;
+
+  explicit SimEngine(SimOptions options = {});
+
+  void AddInstrument(int address, VUC readings, VUC settings);
+  void SetReadingsModel(int address, ReadingsModel model);
+  void SetFault(int address, Fault fault);
+  // The whole line stuck: nothing answers.
+  void SetStuck(bool stuck) { stuck_.store(stuck); }
+  void SetTrace(Trace trace);
+  VUC Readings(int address) const;
+  VUC Settings(int address) const;
+
+  // The answer to one received record (parity already stripped): the bytes to send with
+  // parity, and how long to wait first. Empty when nothing answers.
+  struct Answer {
+    std::string wire;
+    std::chrono::milliseconds delay{0};
+  };
+  Answer Respond(const std::string& received);
+
+  // Serves the port until stop is set (wake a blocked read with port.Cancel()) or the
+  // port fails. Records are assembled from ":" to the end their length field announces.
+  void Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop);
+
+ private:
+  struct Instrument {
+    VUC readings;
+    VUC settings;
+    VUC pending;  // settings being written, applied by the end record
+    bool writing = false;
+    Fault fault;
+    ReadingsModel model;
+  };
+  void TraceLine(const std::string& line);
+  std::chrono::nanoseconds CharTime() const;
+
+  const SimOptions options_;
+  const std::chrono::steady_clock::time_point started_;
+  std::atomic<bool> stuck_{false};
+  mutable std::mutex mutex_;  // protects instruments_ and trace_
+  std::map<int, Instrument> instruments_;
+  Trace trace_;
+};
+
+}  // namespace Velmara::Sim

@@ -1,0 +1,176 @@
+// norvane-sim: instruments on a serial line, for tests, demos and training.
+// It prints the device the PC should open on its first line, then serves until
+// interrupted (SIGINT, SIGTERM).
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "serial/sim/SimEngine.hpp"
+#include "serial/sim/SimLink.hpp"
+
+namespace {
+
+const char* kUsage =
+    "usage: norvane-sim --instrument ADDR:R<n>:S<m> [--instrument ...] [options]\n"
+    "  --instrument ADDR:R<n>:S<m>   an instrument with an n-byte readings and m-byte settings image\n"
+    "  --device PATH                 serve an existing serial device instead of a new pseudo-terminal\n"
+    "  --link PATH                   a stable symbolic link to the pseudo-terminal\n"
+    "  --baud N                      pace the line at N baud (10 bits a character); default: no pacing\n"
+    "  --fault ADDR:KIND[:COUNT]     spoil an instrument's answers: silent, noise, parity, block,\n"
+    "                                truncated, late, lowercase, oversized (COUNT answers, default all)\n"
+    "  --late-ms N                   how late a late answer comes (default 2500)\n"
+    "  --stuck                       nothing answers\n"
+    "  --trace                       print what is received and sent\n";
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "norvane-sim: " << message << "\n" << kUsage;
+  std::exit(2);
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const auto pos = text.find(sep, start);
+    parts.push_back(text.substr(start, pos - start));
+    if (pos == std::string::npos) return parts;
+    start = pos + 1;
+  }
+}
+
+std::optional<long> Number(const std::string& text, long min, long max) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v < min || v > max) return std::nullopt;
+  return v;
+}
+
+struct InstrumentArg {
+  int address;
+  std::size_t readings, settings;
+};
+
+InstrumentArg ParseInstrument(const std::string& arg) {
+  const auto parts = Split(arg, ':');
+  const auto address = parts.empty() ? std::nullopt : Number(parts[0], 0, 255);
+  if (!address) Fail("bad instrument address in '" + arg + "' (0..255)");
+  if (parts.size() == 2) Fail("instrument models need the catalogue; give raw sizes as ADDR:R<n>:S<m>");
+  if (parts.size() != 3 || parts[1].empty() || parts[1][0] != 'R' || parts[2].empty() || parts[2][0] != 'S')
+    Fail("bad instrument '" + arg + "'");
+  const auto r = Number(parts[1].substr(1), 0, 3840), s = Number(parts[2].substr(1), 0, 3840);
+  if (!r || !s) Fail("bad image size in '" + arg + "' (0..3840 bytes)");
+  return {static_cast<int>(*address), static_cast<std::size_t>(*r), static_cast<std::size_t>(*s)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<InstrumentArg> instruments;
+  std::vector<std::pair<int, Velmara::Sim::Fault>> faults;
+  std::string device, link;
+  Velmara::Sim::SimOptions options;
+  bool stuck = false, trace = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Fail(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--instrument") {
+      instruments.push_back(ParseInstrument(value()));
+    } else if (a == "--device") {
+      device = value();
+    } else if (a == "--link") {
+      link = value();
+    } else if (a == "--baud") {
+      const auto b = Number(value(), 1, 1000000);
+      if (!b) Fail("bad baud rate");
+      options.baud = static_cast<unsigned>(*b);
+    } else if (a == "--late-ms") {
+      const auto ms = Number(value(), 0, 600000);
+      if (!ms) Fail("bad --late-ms");
+      options.lateBy = std::chrono::milliseconds(*ms);
+    } else if (a == "--fault") {
+      const std::string f = value();
+      const auto parts = Split(f, ':');
+      const auto address = parts.size() >= 2 ? Number(parts[0], 0, 255) : std::nullopt;
+      const auto kind = parts.size() >= 2 ? Velmara::Sim::FaultKindFromName(parts[1]) : std::nullopt;
+      const auto count = parts.size() == 3 ? Number(parts[2], 1, 1000000) : std::optional<long>(0);
+      if (!address || !kind || !count || parts.size() > 3) Fail("bad fault '" + f + "'");
+      faults.push_back({static_cast<int>(*address), {*kind, static_cast<int>(*count)}});
+    } else if (a == "--stuck") {
+      stuck = true;
+    } else if (a == "--trace") {
+      trace = true;
+    } else {
+      Fail("unknown argument '" + a + "'");
+    }
+  }
+  if (instruments.empty()) Fail("no instrument given");
+
+  Velmara::Sim::SimEngine engine(options);
+  for (const auto& in : instruments)
+    engine.AddInstrument(in.address, Velmara::VUC(in.readings), Velmara::VUC(in.settings));
+  for (const auto& [address, fault] : faults) engine.SetFault(address, fault);
+  engine.SetStuck(stuck);
+  std::mutex outMutex;
+  if (trace)
+    engine.SetTrace([&outMutex](const std::string& line) {
+      std::lock_guard lock(outMutex);
+      std::cout << line << std::endl;
+    });
+
+  // The serving thread must not take the signals: main waits for them below.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  std::optional<Velmara::Sim::SimLink> line;
+  if (device.empty())
+    line.emplace(engine);
+  else
+    line.emplace(engine, device, options.baud == 0 ? 9600 : options.baud);
+  if (!line->ok()) {
+    std::cerr << "norvane-sim: cannot open " << (device.empty() ? "a pseudo-terminal" : device) << ": errno "
+              << line->error() << "\n";
+    return 1;
+  }
+  if (!link.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(link, ec)) std::filesystem::remove(link, ec);
+    std::filesystem::create_symlink(line->DevicePath(), link, ec);
+    if (ec) std::cerr << "norvane-sim: cannot make the link " << link << ": " << ec.message() << "\n";
+  }
+  {
+    std::lock_guard lock(outMutex);
+    std::cout << line->DevicePath() << std::endl;
+  }
+
+  int signal = 0;
+  sigwait(&signals, &signal);
+  line->Stop();
+  if (!link.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(link, ec)) std::filesystem::remove(link, ec);
+  }
+  return 0;
+}
