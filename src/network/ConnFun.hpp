@@ -1,0 +1,14 @@
+#pragma once
+// What every communication result carries: emit the document's change signal, post a job
+// to the GUI thread.
+
+#include <functional>
+
+namespace Velmara {
+
+struct ConnFun {
+  std::function<void(int address, int docSignal)> emit_;
+  std::function<void(std::function<void()> job)> post_;
+};
+
+}  // namespace Velmara
