@@ -1,11 +1,15 @@
 #include "ToolCommands.hpp"
 
-#include <cstdio>
+#include "DocCommands.hpp"
 
 namespace Velmara::Tool {
 
-int RunMoreCommands(const std::string&, int, char**) { return -1; }
+int RunMoreCommands(const std::string& command, int argc, char** argv) {
+  if (command == "doc") return RunDocCommand(argc, argv);
+  if (command == "settings") return RunSettingsCommand(argc, argv);
+  return -1;
+}
 
-void PrintMoreUsage() {}
+void PrintMoreUsage() { PrintDocUsage(); }
 
 }  // namespace Velmara::Tool

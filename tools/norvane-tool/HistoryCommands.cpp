@@ -1,0 +1,193 @@
+#include "HistoryCommands.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ToolCommon.hpp"
+#include "base/Utf8.hpp"
+#include "document/LegacyDocument.hpp"
+#include "document/PortableSerialize.hpp"
+#include "document/VlxDocF.hpp"
+#include "export/ExcelExport.hpp"
+#include "export/HistoryReader.hpp"
+#include "export/HistoryTime.hpp"
+#include "network/MAP.hpp"
+
+namespace Velmara::Tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HistoryArgs {
+  std::string doc;
+  int address = 0;
+  long from = 0;
+  long to = 0;
+  bool all = false;
+  std::string out;  // export-xls only
+};
+
+int UsageError(const std::string& text) {
+  std::fprintf(stderr, "norvane-tool: %s\n", text.c_str());
+  PrintHistoryUsage();
+  return 2;
+}
+
+// Fills args from the words; the empty text on success, else what is wrong.
+std::string ParseArgs(int argc, char** argv, bool wantOut, bool allowAll, HistoryArgs& args) {
+  std::vector<std::string> positional;
+  std::optional<std::time_t> from;
+  std::optional<std::time_t> to;
+  for (int i = 0; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--from" || word == "--to") {
+      if (i + 1 == argc) return word + " needs a time";
+      const auto t = ParseHistoryTime(argv[++i]);
+      if (!t) return "not a time (seconds or YYYY-MM-DD HH:MM[:SS]): " + std::string(argv[i]);
+      (word == "--from" ? from : to) = t;
+    } else if (word == "--all" && allowAll) {
+      args.all = true;
+    } else if (word.starts_with("--")) {
+      return "unknown option " + word;
+    } else {
+      positional.push_back(word);
+    }
+  }
+  if (positional.size() != (wantOut ? 3u : 2u)) return "wrong number of arguments";
+  if (!from || !to) return "--from and --to are both needed";
+  args.doc = positional[0];
+  const std::string& address = positional[1];
+  const auto [end, ec] =
+      std::from_chars(address.data(), address.data() + address.size(), args.address);
+  if (ec != std::errc() || end != address.data() + address.size() || args.address < 1)
+    return "not an instrument address: " + address;
+  args.from = static_cast<long>(*from);
+  args.to = static_cast<long>(*to);
+  if (wantOut) args.out = positional[2];
+  return {};
+}
+
+// Master logs lie beside the document.
+fs::path DocumentFolder(const std::string& doc) {
+  const fs::path parent = fs::path(doc).parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+class NoteNotifier : public LegacyNotifier {
+ public:
+  void Message(const std::wstring& text) override { PrintError(L"note: " + text + L"\n"); }
+};
+
+// Loads the catalogue and the document and finds the node; prints why not.
+bool Prepare(const HistoryArgs& args, VlxDocF& doc) {
+  if (!LoadCatalogue()) return false;
+  const std::wstring path = FromUtf8(args.doc);
+  std::string why;
+  NoteNotifier notes;
+  const bool ok = IsLegacyPath(path) ? LoadLegacyDocument(doc, path, notes, &why)
+                                     : PortableSerialize(doc, path, false, &why);
+  if (!ok) {
+    PrintError(L"norvane-tool: cannot read " + path + L": " + FromUtf8(why) + L"\n");
+    return false;
+  }
+  if (!doc.pIStd_->net_.Map().IsPresent(args.address)) {
+    PrintError(L"norvane-tool: no instrument at address " + std::to_wstring(args.address) +
+               L" in " + path + L"\n");
+    return false;
+  }
+  return true;
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+std::string Field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void AppendNumber(std::string& line, double value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  line.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+}  // namespace
+
+void PrintHistoryUsage() {
+  std::fputs(
+      "  history DOC ADDRESS --from T --to T [--all]\n"
+      "                          print an instrument's history as CSV (T: seconds since 1970\n"
+      "                          or local \"YYYY-MM-DD HH:MM[:SS]\")\n"
+      "  export-xls DOC ADDRESS --from T --to T OUT.xls\n"
+      "                          write an instrument's history as an Excel workbook\n",
+      stderr);
+}
+
+int RunHistoryCommand(int argc, char** argv) {
+  HistoryArgs args;
+  if (const std::string bad = ParseArgs(argc, argv, false, true, args); !bad.empty())
+    return UsageError(bad);
+  VlxDocF doc;
+  if (!Prepare(args, doc)) return 1;
+  const Node& node = doc.pIStd_->net_.Map().GetPresent(args.address);
+  const std::wstring& pattern = doc.pIGph_->gO_.dteFmt_.v_.s_;
+
+  const HistoryData history =
+      ReadHistory(node, args.address, args.from, args.to, DocumentFolder(args.doc), args.all);
+
+  std::string out = "seconds,date";
+  for (const auto& label : history.labels_) out += "," + Field(ToUtf8(label));
+  out += '\n';
+  for (std::size_t j = 0; j < history.times_.size(); ++j) {
+    const long t = args.from + history.times_[j];
+    out += std::to_string(t);
+    out += ',';
+    out += Field(ToUtf8(HistoryDateText(t, pattern)));
+    for (const auto& series : history.values_) {
+      out += ',';
+      AppendNumber(out, series[j]);
+    }
+    out += '\n';
+    if (out.size() > (1 << 16)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  if (!history.error_.empty()) {
+    std::fprintf(stderr, "norvane-tool: %s\n", history.error_.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int RunExportXlsCommand(int argc, char** argv) {
+  HistoryArgs args;
+  if (const std::string bad = ParseArgs(argc, argv, true, false, args); !bad.empty())
+    return UsageError(bad);
+  VlxDocF doc;
+  if (!Prepare(args, doc)) return 1;
+
+  const ExcelExportResult result = ExcelExport(args.address, doc, DocumentFolder(args.doc),
+                                               args.from, args.to, FromUtf8(args.out));
+
+  if (!result.ok_) {
+    std::fprintf(stderr, "norvane-tool: the workbook %s was not written: %s\n", args.out.c_str(),
+                 result.reason_.c_str());
+    return 1;
+  }
+  std::printf("written %s\n", args.out.c_str());
+  return 0;
+}
+
+}  // namespace Velmara::Tool
