@@ -1,0 +1,115 @@
+// Reading a master log back: a whole ten-year log, its last week, and `wc -l` on the same
+// file for scale. The model K633B1 has a 40-byte readings image.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "base/LockedLog.hpp"
+#include "base/ProgramFolder.hpp"
+#include "base/TimeStamp.hpp"
+#include "base/Utf8.hpp"
+#include "catalogue/InstrTables.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "catalogue/ParamLists.hpp"
+#include "export/HistoryReader.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace VL = Velmara;
+
+constexpr long kLines = 1'000'000;
+constexpr long kStart = 1'300'000'000;
+constexpr long kStep = 300;  // one registration every five minutes: about 9.5 years
+constexpr long kEnd = kStart + (kLines - 1) * kStep;
+
+// The shipped catalogue and a generated master log, made once for every benchmark.
+struct LogFixture {
+  VL::ParList params;
+  fs::path folder;
+  fs::path file;
+  std::string error;
+
+  LogFixture() {
+    VL::ActivityLog().SetTap([](std::string_view) {});
+    error = VL::ToUtf8(VL::LoadXmlResources(VL::ResourceFolder(), false));
+    VL::ActivityLog().SetTap({});
+    if (!error.empty()) return;
+    params = VL::InstrByCode(L"K633B1")->Params();
+    const std::size_t size = VL::ImageSize(VL::ReadingParams(params));
+    folder = fs::temp_directory_path() / ("nv_history_bench_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    file = folder / "VL_Master_Log_0001.txt";
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    std::mt19937 random(7);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string line;
+    for (long i = 0; i < kLines; ++i) {
+      line = VL::TimeStampTextA(kStart + i * kStep) + " : ";
+      for (std::size_t b = 0; b < size; ++b) {
+        const unsigned v = random() & 0xFF;
+        line += kHex[v >> 4];
+        line += kHex[v & 15];
+      }
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), out);
+    }
+    std::fclose(out);
+  }
+  ~LogFixture() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
+LogFixture& Fixture() {
+  static LogFixture fixture;
+  return fixture;
+}
+
+void Read(benchmark::State& state, long from, long to) {
+  LogFixture& f = Fixture();
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    const VL::HistoryData h = VL::ReadHistory(f.params, {}, f.file, from, to, true);
+    samples = h.times_.size();
+    benchmark::DoNotOptimize(h.values_.data());
+  }
+  state.counters["samples"] = static_cast<double>(samples);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(fs::file_size(f.file)));
+}
+
+void ReadWholeLog(benchmark::State& state) { Read(state, kStart, kEnd); }
+BENCHMARK(ReadWholeLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ReadLastWeek(benchmark::State& state) { Read(state, kEnd - 7 * 86400, kEnd); }
+BENCHMARK(ReadLastWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick: counting the same file's lines.
+void WcLines(benchmark::State& state) {
+  LogFixture& f = Fixture();
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  const std::string command = "wc -l '" + f.file.string() + "' >/dev/null";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("wc -l failed");
+}
+BENCHMARK(WcLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

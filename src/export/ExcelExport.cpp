@@ -1,0 +1,119 @@
+#include "export/ExcelExport.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "base/LockedLog.hpp"
+#include "base/TimeStamp.hpp"
+#include "export/CellFormat.hpp"
+#include "export/FormatManager.hpp"
+#include "export/HistoryTime.hpp"
+#include "export/Workbook.hpp"
+
+namespace Velmara {
+
+namespace {
+
+namespace YX = YExcel;
+
+constexpr const char* kDateNumberFormat = "YYYY-MM-DD hh:mm:ss";
+constexpr int kHeaderRow = 2;
+constexpr int kFirstDataRow = 3;
+constexpr int kFirstParamColumn = 3;
+
+YX::Cell& At(YX::Worksheet& sheet, std::size_t row, std::size_t column) {
+  // Rows and columns stay inside the sheet by the limits above.
+  return *sheet.CellAt(static_cast<int>(row), static_cast<int>(column));
+}
+
+ExcelExportResult Write(const ExcelExportTexts& texts,
+                        const std::function<HistoryData()>& readHistory, long from,
+                        const std::wstring& dateFormat, const std::wstring& path) {
+  YX::Workbook book(1);
+  YX::Worksheet& sheet = *book.Sheet(0);
+  At(sheet, 0, 0).SetText(texts.title_);
+  At(sheet, 1, 0).SetText(texts.period_);
+  At(sheet, 2, 0).SetText(kExcelWriteTestText);
+  if (!book.SaveAs(path)) return {false, "the workbook cannot be written: " + book.LastError()};
+
+  const YX::FormatManager formats(book);
+  YX::Font bold;
+  bold.SetWeight(700);
+  YX::CellFormat header(formats);
+  header.SetFont(bold);
+  const std::wstring fixedHeads[] = {L"C time", L"ISO", texts.timeHeader_};
+  for (std::size_t c = 0; c < 3; ++c) {
+    At(sheet, kHeaderRow, c).SetText(fixedHeads[c]);
+    At(sheet, kHeaderRow, c).SetFormat(header);
+  }
+
+  const HistoryData history = readHistory();
+  const std::size_t params = std::min(kExcelMaxParams, history.labels_.size());
+  for (std::size_t i = 0; i < params; ++i) {
+    At(sheet, kHeaderRow, kFirstParamColumn + i).SetText(history.labels_[i]);
+    At(sheet, kHeaderRow, kFirstParamColumn + i).SetFormat(header);
+  }
+
+  YX::CellFormat date(formats);
+  date.SetNumberFormat(kDateNumberFormat);
+  const std::size_t samples = std::min(kExcelMaxSamples, history.times_.size());
+  const std::size_t series = std::min(kExcelMaxParams, history.values_.size());
+  for (std::size_t j = 0; j < samples; ++j) {
+    const std::size_t row = kFirstDataRow + j;
+    long t = 0;
+    if (__builtin_add_overflow(from, history.times_[j], &t))
+      throw std::range_error("a sample time beyond the calendar");
+    At(sheet, row, 0).SetNumber(static_cast<double>(t));
+    At(sheet, row, 1).SetNumber(ExcelDayNumber(t));
+    At(sheet, row, 1).SetFormat(date);
+    At(sheet, row, 2).SetText(HistoryDateText(t, dateFormat));
+    for (std::size_t k = 0; k < series; ++k)
+      At(sheet, row, kFirstParamColumn + k).SetNumber(history.values_[k].at(j));
+  }
+
+  const bool saved = book.SaveAs(path);
+  ExcelExportResult result{
+      saved, saved ? std::string() : "the workbook cannot be written: " + book.LastError()};
+  book.Close();
+  return result;
+}
+
+template <class Body>
+ExcelExportResult Guarded(Body&& body) {
+  std::string why;
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    why = e.what();
+  } catch (...) {
+    why = "unknown failure";
+  }
+  // An entry of its own: a line break ends it, as every caught-exception entry.
+  ErrorLog() << TimeStampText() << L"Error in ExcelExport()" << L"\n";
+  return {false, why};
+}
+
+}  // namespace
+
+std::wstring ExcelTitleText(const std::wstring& appName, std::time_t now) {
+  return appName + L" - " + kVersionText + L" - " + HistoryStampText(now);
+}
+
+double ExcelDayNumber(long t) { return (static_cast<double>(t) + 2209165200.0) / 86400.0; }
+
+ExcelExportResult WriteHistoryWorkbook(const ExcelExportTexts& texts,
+                                       const std::function<HistoryData()>& readHistory, long from,
+                                       const std::wstring& dateFormat, const std::wstring& path) {
+  return Guarded([&] { return Write(texts, readHistory, from, dateFormat, path); });
+}
+
+ExcelExportResult WriteHistoryWorkbook(const std::function<ExcelExportInput()>& gather, long from,
+                                       const std::wstring& path) {
+  return Guarded([&] {
+    const ExcelExportInput input = gather();
+    return Write(input.texts_, input.readHistory_, from, input.dateFormat_, path);
+  });
+}
+
+}  // namespace Velmara

@@ -1,0 +1,76 @@
+#pragma once
+// One instrument's history over a period as an Excel 97-2003 workbook.
+
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "export/HistoryData.hpp"
+
+namespace Velmara {
+
+struct VlxDocF;
+
+// The program's version text, written in the workbook's title.
+inline constexpr const wchar_t* kVersionText = L"doc K650B4 rev 10.01";
+
+// The text cell that the first save leaves in A3; the header row replaces it.
+inline constexpr const wchar_t* kExcelWriteTestText =
+    L"Excel write test: if you see this line it means that write test has been successfull "
+    L"but following writing failed";
+
+// Workbook limits: columns D to IV, rows 4 to 65,536.
+inline constexpr std::size_t kExcelMaxParams = 253;
+inline constexpr std::size_t kExcelMaxSamples = 65533;
+
+// The texts of the first three rows that do not come from the history.
+struct ExcelExportTexts {
+  std::wstring title_;       // A1
+  std::wstring period_;      // A2
+  std::wstring timeHeader_;  // C3
+};
+
+// Whether the workbook was written and, when not, what failed.
+struct ExcelExportResult {
+  bool ok_ = false;
+  std::string reason_;
+};
+
+// appName " - " kVersionText " - " the local time as "YYYY-MM-DD HH:MM:SS".
+std::wstring ExcelTitleText(const std::wstring& appName, std::time_t now);
+
+// The spreadsheet day number shown for a time: (t + 2209165200) / 86400, that is the
+// days since 1899-12-30 of the moment one hour after t in UTC, whatever the time zone.
+double ExcelDayNumber(long t);
+
+// What one export writes, gathered inside the export's guard.
+struct ExcelExportInput {
+  ExcelExportTexts texts_;
+  std::wstring dateFormat_;                   // strftime-style, for column C
+  std::function<HistoryData()> readHistory_;  // run between the two saves
+};
+
+// Writes the workbook: the three text rows, a first save (the write test), the header row
+// with the labels, one row per sample (seconds, day number, date text of dateFormat, the
+// values) up to the limits, and the final save. readHistory runs between the two saves.
+// Any exception is caught: the error log gets the time stamp and "Error in ExcelExport()",
+// the file stays as the last completed save left it.
+ExcelExportResult WriteHistoryWorkbook(const ExcelExportTexts& texts,
+                                       const std::function<HistoryData()>& readHistory, long from,
+                                       const std::wstring& dateFormat, const std::wstring& path);
+// The same with the input gathered first, inside the guard.
+ExcelExportResult WriteHistoryWorkbook(const std::function<ExcelExportInput()>& gather, long from,
+                                       const std::wstring& path);
+
+// The export of the instrument at the address of the document over [from, to], reading the
+// master log in docFolder. Texts come from the dictionary, the date format from the
+// document's graph options. Everything, the node look-up included, runs inside the guard
+// of WriteHistoryWorkbook: an address without a node is logged like any other failure.
+// Built in the library nv_export_document, so that the rest needs no document layer.
+ExcelExportResult ExcelExport(int address, const VlxDocF& document,
+                              const std::filesystem::path& docFolder, long from, long to,
+                              const std::wstring& path);
+
+}  // namespace Velmara

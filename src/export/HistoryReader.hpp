@@ -1,0 +1,44 @@
+#pragma once
+// Reads an instrument's master log back as one time series per reading parameter.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalogue/InstrParPure.hpp"
+#include "export/HistoryData.hpp"
+
+namespace Velmara {
+
+class Node;
+
+// The plot choice of one reading parameter: its label and whether it is plotted.
+struct HistorySeries {
+  std::wstring label_;
+  bool plotted_ = false;
+};
+
+// The readings lines of the master log with from <= time <= to, oldest first. series has
+// one entry per reading parameter of typeParams in catalogue order (missing entries count
+// as not plotted, unlabelled); a parameter is returned when allReadings is true or its
+// entry is plotted. The file is read from its start and only up to the first line later
+// than to. Lines that are not readings, not later than the previous accepted line, damaged
+// or failing to decode are skipped one by one; a file that cannot be opened gives the
+// labels with empty series and error_ set. Never throws for what the file holds.
+HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                        const std::filesystem::path& masterLog, long from, long to,
+                        bool allReadings);
+
+// The same over the master log of the address in folder.
+HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                        int address, long from, long to, const std::filesystem::path& folder,
+                        bool allReadings);
+
+// The node's model and plot options (labels and switches of its reading parameters).
+HistoryData ReadHistory(const Node& node, int address, long from, long to,
+                        const std::filesystem::path& folder, bool allReadings);
+
+// The plot choices of the node's reading parameters, in catalogue order.
+std::vector<HistorySeries> PlotSeriesOf(const Node& node);
+
+}  // namespace Velmara

@@ -1,0 +1,247 @@
+#include "export/HistoryReader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HistoryFakes.hpp"
+#include "TempDir.hpp"
+#include "catalogue/ParamLists.hpp"
+#include "serial/MasterLog.hpp"
+#include "values/IntText.hpp"
+
+namespace VL = Velmara;
+using VL::Test::LogLine;
+
+namespace {
+
+// Readings: a byte (U), a temperature and a bit; a setting sits between them in the list.
+VL::ParList SmallModel() {
+  return VL::Test::FakeParams(
+      {{L"UChr", true}, {L"TperD", false}, {L"Tper", true}, {L"Bit", true}});
+}
+
+// The readings image with U = u, temperature raw 0, bit clear.
+std::string Img(int u) { return VL::int2hex(u, 2) + "000000"; }
+
+struct LogCase {
+  const char* name;
+  std::string log;
+  long from;
+  long to;
+  std::vector<long> times;  // offsets from `from`
+  std::vector<double> u;
+};
+
+std::vector<LogCase> LogCases() {
+  const std::string stamp100 = VL::TimeStampTextA(100);
+  const std::string huge(std::size_t{3} << 20, 'x');
+  return {
+      {"equal times keep the first line",
+       LogLine(100, Img(1)) + LogLine(100, Img(2)) + LogLine(160, Img(3)),
+       0,
+       1000,
+       {100, 160},
+       {1, 3}},
+      {"a settings line takes the time of the readings line after it",
+       LogLine(100, Img(9), ';') + LogLine(100, Img(5)) + LogLine(200, Img(6)),
+       0,
+       1000,
+       {200},
+       {6}},
+      {"lower-case digits count above 15 and are kept to 8 bits",
+       LogLine(100, "ab000000") + LogLine(200, "AB000000"),
+       0,
+       1000,
+       {100, 200},
+       {203, 171}},
+      {"a line one digit short is skipped and still takes its time",
+       LogLine(100, Img(1)) + LogLine(200, "0700000") + LogLine(200, Img(8)) + LogLine(300, Img(3)),
+       0,
+       1000,
+       {100, 300},
+       {1, 3}},
+      {"a line after the period stops the reading",
+       LogLine(100, Img(1)) + LogLine(300, Img(2)) + LogLine(200, Img(3)),
+       0,
+       250,
+       {100},
+       {1}},
+      {"time 0 and negative times are never accepted",
+       LogLine(0, Img(1)) + "-5" + LogLine(0, Img(2)).substr(1) + LogLine(50, Img(3)),
+       -10,
+       100,
+       {60},
+       {3}},
+      {"no-link lines are skipped wherever they lie, even after the period",
+       stamp100 + " *** no link ***\n" + LogLine(100, Img(4)) + "400 *** no link ***\n" +
+           LogLine(200, Img(5)),
+       0,
+       250,
+       {100, 200},
+       {4, 5}},
+      {"times are offsets from the period start, both bounds included",
+       LogLine(999, Img(1)) + LogLine(1000, Img(2)) + LogLine(1500, Img(3)) + LogLine(1501, Img(4)),
+       1000,
+       1500,
+       {0, 500},
+       {2, 3}},
+      {"blanks before the time and between digits, extra text and CR are tolerated",
+       "   " + stamp100 + " :  0 5 0 0 0000 tail\r\n" + LogLine(200, Img(6)).insert(26, "\t"),
+       0,
+       1000,
+       {100, 200},
+       {5, 6}},
+      {"damaged lines are skipped one by one",
+       "\n" + std::string("garbage\n") + "99999999999999999999999 x\n" + std::string("\0\0\0", 3) +
+           "\n" + LogLine(100, Img(1)) + "110\n" + "115 : " + Img(9) + "\n" +
+           LogLine(120, Img(2)).replace(22, 1, "!") + LogLine(130, Img(3)),
+       0,
+       1000,
+       {100, 130},
+       {1, 3}},
+      {"the last line needs no line end",
+       LogLine(100, Img(1)) + LogLine(200, Img(2)).substr(0, 32),
+       0,
+       1000,
+       {100, 200},
+       {1, 2}},
+      {"a line longer than the read buffer is judged by its head",
+       LogLine(100, Img(1) + huge) + LogLine(200, Img(2)),
+       0,
+       1000,
+       {100, 200},
+       {1, 2}},
+      {"a no-link mark deep inside a long line is still seen",
+       stamp100 + " : " + Img(1) + huge + "*** no link ***\n" + LogLine(100, Img(7)),
+       0,
+       1000,
+       {100},
+       {7}},
+      {"a no-link mark across a read boundary is still seen",
+       stamp100 + " : " + Img(1) +
+           std::string((std::size_t{1} << 20) - 7 - stamp100.size() - 3 - 8, 'y') +
+           "*** no link ***\n" + LogLine(100, Img(7)),
+       0,
+       1000,
+       {100},
+       {7}},
+  };
+}
+
+}  // namespace
+
+TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
+  const VL::Test::TempDir dir;
+  const VL::ParList params = SmallModel();
+
+  for (const LogCase& c : LogCases()) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir.Write("case.txt", c.log);
+
+    const VL::HistoryData h = VL::ReadHistory(params, {{L"U", true}}, file, c.from, c.to, false);
+
+    EXPECT_EQ(h.error_, "");
+    EXPECT_EQ(h.times_, c.times);
+    ASSERT_EQ(h.values_.size(), 1u);
+    EXPECT_EQ(h.values_[0], c.u);
+  }
+}
+
+TEST(HistoryReader, SelectsPlottedSeriesOrAllReadingsWithTheirLabels) {
+  const VL::Test::TempDir dir;
+  const VL::ParList params = SmallModel();
+  VL::SerComm::AppendMasterLog(7, {0x2A, 0x00, 0x64, 0x01}, dir.Path(),
+                               VL::SerComm::MasterLogKind::Readings);
+  const std::vector<VL::HistorySeries> series = {{L"U", false}, {L"T", true}};  // the bit has none
+  VL::InstrPars values;
+  VL::FromVUC(VL::ReadingParams(params), values, {0x2A, 0x00, 0x64, 0x01});
+  const double temperature = params[2]->Range()->ToDouble(values[1]);
+
+  const VL::HistoryData plotted =
+      VL::ReadHistory(params, series, 7, 1, 1L << 40, dir.Path(), false);
+  const VL::HistoryData all = VL::ReadHistory(params, series, 7, 1, 1L << 40, dir.Path(), true);
+
+  EXPECT_EQ(plotted.labels_, (std::vector<std::wstring>{L"T"}));
+  EXPECT_EQ(plotted.values_, (std::vector<std::vector<double>>{{temperature}}));
+  EXPECT_EQ(all.labels_, (std::vector<std::wstring>{L"U", L"T", L""}));
+  EXPECT_EQ(all.values_, (std::vector<std::vector<double>>{{42.0}, {temperature}, {1.0}}));
+}
+
+TEST(HistoryReader, MissingLogGivesLabelsWithEmptySeriesAndSaysWhy) {
+  const VL::Test::TempDir dir;
+
+  const VL::HistoryData h =
+      VL::ReadHistory(SmallModel(), {{L"U", true}, {L"T", true}}, 12, 0, 1000, dir.Path(), false);
+
+  EXPECT_TRUE(h.times_.empty());
+  EXPECT_EQ(h.labels_, (std::vector<std::wstring>{L"U", L"T"}));
+  EXPECT_EQ(h.values_, (std::vector<std::vector<double>>{{}, {}}));
+  EXPECT_NE(h.error_.find("VL_Master_Log_0012.txt"), std::string::npos) << h.error_;
+}
+
+TEST(HistoryReader, ValuesEqualWhatTheValueTypesDecode) {
+  // Every value type, bits spread over two bytes, random images.
+  const VL::ParList params = VL::Test::FakeParams(
+      {{L"Tper", true}, {L"Bit", true},   {L"TperD", true}, {L"Hmty", true},   {L"HmtyD", true},
+       {L"Prsr", true}, {L"PrsrD", true}, {L"Bit", false},  {L"Ethyl", true},  {L"EthylD", true},
+       {L"UChr", true}, {L"Del3", true},  {L"Dy3", true},   {L"UInt16", true}, {L"Bit", true},
+       {L"Bit", true},  {L"Bit", true},   {L"Bit", true},   {L"Bit", true},    {L"Bit", true},
+       {L"Bit", true},  {L"Bit", true}});
+  const VL::ParList readings = VL::ReadingParams(params);
+  const std::size_t size = VL::ImageSize(readings);
+  std::mt19937 random(1234);
+  std::vector<VL::VUC> images(300, VL::VUC(size));
+  std::string log;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    std::string hex;
+    for (auto& b : images[i]) hex += VL::int2hex(b = static_cast<std::uint8_t>(random()), 2);
+    log += LogLine(static_cast<std::time_t>(1000 + i), hex);
+  }
+  const VL::Test::TempDir dir;
+
+  const VL::HistoryData h =
+      VL::ReadHistory(params, {}, dir.Write("log.txt", log), 1, 1L << 40, true);
+
+  ASSERT_EQ(h.times_.size(), images.size());
+  ASSERT_EQ(h.values_.size(), readings.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    VL::InstrPars values;
+    VL::FromVUC(readings, values, images[i]);
+    for (std::size_t k = 0; k < readings.size(); ++k)
+      ASSERT_EQ(h.values_[k][i], readings[k]->Range()->ToDouble(values[k]))
+          << "line " << i << " entry " << k;
+  }
+}
+
+TEST(HistoryReader, ArbitraryBytesGiveOrderedSamplesInsideThePeriod) {
+  // Random lines of digits, blanks, separators and other bytes between valid lines.
+  std::mt19937 random(99);
+  const std::string alphabet = std::string("0123456789ABCDEFabcdef :;*-\r\t\n", 30) + '\0' + "\xff";
+  std::string log;
+  for (int i = 0; i < 4000; ++i) {
+    if (i % 7 == 0) log += LogLine(100 + static_cast<std::time_t>(random() % 80000), Img(i % 256));
+    const std::size_t length = random() % 60;
+    for (std::size_t k = 0; k < length; ++k) log += alphabet[random() % alphabet.size()];
+    log += '\n';
+  }
+  const VL::Test::TempDir dir;
+
+  const VL::HistoryData h =
+      VL::ReadHistory(SmallModel(), {}, dir.Write("log.txt", log), 50, 90000, true);
+
+  EXPECT_EQ(h.error_, "");
+  ASSERT_EQ(h.values_.size(), 3u);
+  EXPECT_FALSE(h.times_.empty());
+  for (const auto& series : h.values_) EXPECT_EQ(series.size(), h.times_.size());
+  for (std::size_t i = 0; i < h.times_.size(); ++i) {
+    EXPECT_GE(h.times_[i], 0);
+    EXPECT_LE(h.times_[i], 90000 - 50);
+    if (i > 0) {
+      EXPECT_GT(h.times_[i], h.times_[i - 1]);
+    }
+  }
+}
