@@ -3,6 +3,7 @@
 // interrupted (SIGINT, SIGTERM).
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +11,28 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "base/LockedLog.hpp"
+#include "base/ProgramFolder.hpp"
+#include "base/Utf8.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "serial/sim/ModelInstrument.hpp"
 #include "serial/sim/SimEngine.hpp"
 #include "serial/sim/SimLink.hpp"
 
 namespace {
 
 const char* kUsage =
-    "usage: norvane-sim --instrument ADDR:R<n>:S<m> [--instrument ...] [options]\n"
+    "usage: norvane-sim --instrument ADDR:MODEL|ADDR:R<n>:S<m> [--instrument ...] [options]\n"
+    "  --instrument ADDR:MODEL       an instrument of a catalogue model (e.g. 7:K631B5): settings at\n"
+    "                                their defaults with the address, readings drifting toward the\n"
+    "                                set points, alarm code raised past the alarm thresholds\n"
     "  --instrument ADDR:R<n>:S<m>   an instrument with an n-byte readings and m-byte settings image\n"
+    "  --xml FOLDER                  the catalogue folder (default: XML beside the program)\n"
+    "  --seed N                      seed of the readings' noise, for repeatable runs\n"
     "  --device PATH                 serve an existing serial device instead of a new pseudo-terminal\n"
     "  --link PATH                   a stable symbolic link to the pseudo-terminal\n"
     "  --baud N                      pace the line at N baud (10 bits a character); default: no pacing\n"
@@ -59,19 +71,23 @@ std::optional<long> Number(const std::string& text, long min, long max) {
 
 struct InstrumentArg {
   int address;
-  std::size_t readings, settings;
+  std::string model;  // empty for raw sizes
+  std::size_t readings = 0, settings = 0;
 };
 
 InstrumentArg ParseInstrument(const std::string& arg) {
   const auto parts = Split(arg, ':');
   const auto address = parts.empty() ? std::nullopt : Number(parts[0], 0, 255);
   if (!address) Fail("bad instrument address in '" + arg + "' (0..255)");
-  if (parts.size() == 2) Fail("instrument models need the catalogue; give raw sizes as ADDR:R<n>:S<m>");
+  if (parts.size() == 2) {
+    if (parts[1].empty()) Fail("no model in '" + arg + "'");
+    return {static_cast<int>(*address), parts[1]};
+  }
   if (parts.size() != 3 || parts[1].empty() || parts[1][0] != 'R' || parts[2].empty() || parts[2][0] != 'S')
     Fail("bad instrument '" + arg + "'");
   const auto r = Number(parts[1].substr(1), 0, 3840), s = Number(parts[2].substr(1), 0, 3840);
   if (!r || !s) Fail("bad image size in '" + arg + "' (0..3840 bytes)");
-  return {static_cast<int>(*address), static_cast<std::size_t>(*r), static_cast<std::size_t>(*s)};
+  return {static_cast<int>(*address), {}, static_cast<std::size_t>(*r), static_cast<std::size_t>(*s)};
 }
 
 }  // namespace
@@ -80,6 +96,8 @@ int main(int argc, char** argv) {
   std::vector<InstrumentArg> instruments;
   std::vector<std::pair<int, Velmara::Sim::Fault>> faults;
   std::string device, link;
+  std::filesystem::path xml;
+  std::uint32_t seed = std::random_device{}();
   Velmara::Sim::SimOptions options;
   bool stuck = false, trace = false;
 
@@ -94,6 +112,12 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--instrument") {
       instruments.push_back(ParseInstrument(value()));
+    } else if (a == "--xml") {
+      xml = value();
+    } else if (a == "--seed") {
+      const auto n = Number(value(), 0, 999999999);
+      if (!n) Fail("bad seed");
+      seed = static_cast<std::uint32_t>(*n);
     } else if (a == "--device") {
       device = value();
     } else if (a == "--link") {
@@ -124,9 +148,32 @@ int main(int argc, char** argv) {
   }
   if (instruments.empty()) Fail("no instrument given");
 
+  // Standard output carries the device line; the catalogue's progress goes to stderr.
+  Velmara::ActivityLog().SetFallback(Velmara::LockedLog::Fallback::StdErr);
+  const bool models = std::any_of(instruments.begin(), instruments.end(), [](const auto& in) { return !in.model.empty(); });
+  if (models) {
+    const std::wstring failure = Velmara::LoadXmlResources(xml.empty() ? Velmara::ResourceFolder() : xml, false);
+    if (!failure.empty()) {
+      std::cerr << "norvane-sim: the catalogue did not load: " << Velmara::ToUtf8(failure) << "\n";
+      return 1;
+    }
+  }
+
   Velmara::Sim::SimEngine engine(options);
-  for (const auto& in : instruments)
-    engine.AddInstrument(in.address, Velmara::VUC(in.readings), Velmara::VUC(in.settings));
+  for (const auto& in : instruments) {
+    if (in.model.empty()) {
+      engine.AddInstrument(in.address, Velmara::VUC(in.readings), Velmara::VUC(in.settings));
+      continue;
+    }
+    std::string error;
+    auto model = Velmara::Sim::ModelInstrument::Build(Velmara::FromUtf8(in.model), in.address, seed, error);
+    if (!model) Fail(error + " (norvane-tool catalogue lists the models)");
+    engine.AddInstrument(in.address, model->Readings(), model->Settings());
+    engine.SetReadingsModel(in.address, [m = std::move(*model)](Velmara::VUC& readings, const Velmara::VUC& settings,
+                                                                double seconds) mutable {
+      m.Advance(readings, settings, seconds);
+    });
+  }
   for (const auto& [address, fault] : faults) engine.SetFault(address, fault);
   engine.SetStuck(stuck);
   std::mutex outMutex;
