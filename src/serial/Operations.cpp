@@ -5,6 +5,7 @@
 #include "base/Assert.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
+#include "catalogue/ParamLists.hpp"
 #include "serial/HexExchange.hpp"
 #include "serial/PortSession.hpp"
 
@@ -52,13 +53,18 @@ bool ReadBlocks(int address, std::size_t size, int requestType, VUC& image, cons
   VL_ASSERT(size <= kMaxImageSize, "Image too large for one-byte block indexes");
   PortSession session(port, sink);
   if (!PortOpened(session, sink)) return false;
-  const PortHandle handle = port.Handle();
+  return ReadBlocksOn(*port.Handle(), address, size, requestType, image, sink);
+}
+
+bool ReadBlocksOn(PosixPort& port, int address, std::size_t size, int requestType, VUC& image,
+                  const SerialLogSink& sink) {
+  VL_ASSERT(size <= kMaxImageSize, "Image too large for one-byte block indexes");
   VUC received(size);
   for (std::size_t offset = 0; offset < size; offset += kBlockSize) {
     const std::size_t n = std::min(kBlockSize, size - offset);
     const auto k = static_cast<std::uint8_t>(offset / kBlockSize);
     const HexRec request(2, kAddressBase + address, requestType, {k, static_cast<std::uint8_t>(n)});
-    const HexRec answer = HexSendGet(*handle, request, 3, sink);
+    const HexRec answer = HexSendGet(port, request, 3, sink);
     // The answer's address field is not checked: instruments fill it in differently.
     if (!answer.valid() || answer.type() != requestType || answer.length() != static_cast<int>(n) + 1 ||
         answer.data()[0] != k)
@@ -114,6 +120,23 @@ bool SendSettings(int address, const VUC& image, const SerialLogSink& sink, Comm
        TimeStampText() + L" Setting sending for instrument nr. " + std::to_wstring(address) +
            (ok ? L" completed ok\n" : L" failed ko\n"));
   return ok;
+}
+
+bool ReceiveReadings(int address, const ParList& readings, InstrPars& values, const SerialLogSink& sink,
+                     CommSetWithHandle& port) {
+  return ReceiveReadings(
+      address, ImageSize(readings), [&](const VUC& image) { FromVUC(readings, values, image); }, sink, port);
+}
+
+bool ReceiveSettings(int address, const ParList& settings, InstrPars& values, const SerialLogSink& sink,
+                     CommSetWithHandle& port) {
+  return ReceiveSettings(
+      address, ImageSize(settings), [&](const VUC& image) { FromVUC(settings, values, image); }, sink, port);
+}
+
+bool SendSettings(int address, const ParList& settings, const InstrPars& values, const SerialLogSink& sink,
+                  CommSetWithHandle& port) {
+  return SendSettings(address, ToVUC(settings, values), sink, port);
 }
 
 void RequestPressureBroadcasts(const PressureSlots& slots, PressureDueTimes& nextDue, const SerialLogSink& sink,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "catalogue/InstrParPure.hpp"
 #include "serial/CommSetSimple.hpp"
 #include "serial/PressureSlot.hpp"
 #include "serial/SerialLogSink.hpp"
@@ -29,6 +30,9 @@ inline constexpr std::size_t kMaxImageSize = 256 * kBlockSize;
 // image is replaced only when every block arrived; on failure it is left as it was.
 bool ReadBlocks(int address, std::size_t size, int requestType, VUC& image, const SerialLogSink& sink,
                 CommSetWithHandle& port = TheCommSet());
+// The same exchanges on a port that the caller already opened (and keeps open).
+bool ReadBlocksOn(PosixPort& port, int address, std::size_t size, int requestType, VUC& image,
+                  const SerialLogSink& sink);
 
 // Writes a settings image block by block, then the end record; a failure midway never
 // sends the end record.
@@ -48,6 +52,16 @@ bool ReceiveSettings(int address, std::size_t imageSize, const ImageDecoder& dec
                      CommSetWithHandle& port = TheCommSet());
 // Sends an image already encoded from the values (ToVUC over a parameter list).
 bool SendSettings(int address, const VUC& image, const SerialLogSink& sink, CommSetWithHandle& port = TheCommSet());
+
+// The same over a node's readings or settings list. values is replaced only when the whole
+// image arrived; the image size comes from the list.
+bool ReceiveReadings(int address, const ParList& readings, InstrPars& values, const SerialLogSink& sink,
+                     CommSetWithHandle& port = TheCommSet());
+bool ReceiveSettings(int address, const ParList& settings, InstrPars& values, const SerialLogSink& sink,
+                     CommSetWithHandle& port = TheCommSet());
+// Values that do not fit the list (count or types) throw before anything is sent.
+bool SendSettings(int address, const ParList& settings, const InstrPars& values, const SerialLogSink& sink,
+                  CommSetWithHandle& port = TheCommSet());
 
 // Asks every enabled slot whose next-due time has passed, in slot order, pausing after
 // each request so the instrument can broadcast; advances the due times.

@@ -4,9 +4,12 @@
 
 #include "LogCapture.hpp"
 #include "SerialFixture.hpp"
+#include "ShippedCatalogue.hpp"
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
 #include "serial/Operations.hpp"
+#include "serial/sim/ModelInstrument.hpp"
+#include "values/ValueClasses.hpp"
 
 namespace SC = Velmara::SerComm;
 namespace Sim = Velmara::Sim;
@@ -226,6 +229,104 @@ TEST_F(Operations, PressureRequestWithoutEchoStillCompletesAndAdvancesOnlyDueSlo
             (std::vector<std::wstring>{L"\n<TS> Going to ask broadcasting pressure from instrument nr. 5 ...\n",
                                        L"<TS> Request for pressure broadcast from instrument nr. 5 completed.\n"}));
   EXPECT_EQ(log_.Sent(), std::vector<std::wstring>{L":0018058B58"});
+}
+
+// Readings and settings as typed values, over a model's parameter lists.
+class ListOperations : public Velmara::Test::SimulatedLine {
+ protected:
+  void SetUp() override {
+    SimulatedLine::SetUp();
+    ASSERT_TRUE(Velmara::Test::UseShippedCatalogue());
+  }
+};
+
+TEST_F(ListOperations, ReadingsImageIsDecodedIntoTypedValues) {
+  // ROOM_TEMP 3.5, EVAP_TEMP -4.2 (tenths above -55), ALARM_CODE 3, PAD_R1, then the bits
+  // OUT_COMP 1, OUT_FAN 0, OUT_DEFR 1, IN_DOOR 0.
+  engine_.AddInstrument(7, {0x02, 0x49, 0x01, 0xFC, 0x03, 0x00, 0x05}, {});
+  const Velmara::ParList list = Velmara::Test::ModelReadings(L"K631B5");
+  Velmara::InstrPars values;
+
+  const bool ok = SC::ReceiveReadings(7, list, values, log_.Sink(), port_);
+
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(values.size(), list.size());
+  EXPECT_DOUBLE_EQ(boost::any_cast<Velmara::Temper>(values[0]).Value(), 3.5);
+  EXPECT_DOUBLE_EQ(boost::any_cast<Velmara::Temper>(values[1]).Value(), -4.2);
+  EXPECT_EQ(boost::any_cast<bool>(values[2]), true);
+  EXPECT_EQ(boost::any_cast<bool>(values[3]), false);
+  EXPECT_EQ(boost::any_cast<bool>(values[4]), true);
+  EXPECT_EQ(boost::any_cast<bool>(values[5]), false);
+  EXPECT_EQ(boost::any_cast<Velmara::CharOne>(values[6]).Value(), 3u);
+  EXPECT_EQ(log_.Texts(K::Outcome).back(), L"<TS> Reading reception for instrument nr. 7 completed ok\n");
+}
+
+TEST_F(ListOperations, FailedSettingsReceptionLeavesTheValues) {
+  const Velmara::ParList list = Velmara::Test::ModelSettings(L"K631B5");
+  engine_.AddInstrument(7, {}, VUC(Velmara::ImageSize(list), 0));
+  engine_.SetFault(7, {Sim::FaultKind::WrongBlock, 0});
+  Velmara::InstrPars values{boost::any(1)};
+
+  const bool ok = SC::ReceiveSettings(7, list, values, log_.Sink(), port_);
+
+  EXPECT_FALSE(ok);
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(boost::any_cast<int>(values[0]), 1);
+}
+
+TEST_F(ListOperations, SentSettingsAreAppliedByTheEndRecord) {
+  const Velmara::ParList list = Velmara::Test::ModelSettings(L"K631B5");
+  const VUC before(Velmara::ImageSize(list), 0);
+  engine_.AddInstrument(7, {}, before);
+  Velmara::InstrPars values;
+  for (const auto& p : list) values.push_back(p->Range()->DefaultValue());
+  values[Velmara::Test::IndexOf(list, L"TEMP_SP")] = Velmara::Temper(-1.5);
+
+  const bool ok = SC::SendSettings(7, list, values, log_.Sink(), port_);
+
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(engine_.Settings(7), Velmara::ToVUC(list, values));
+  EXPECT_DOUBLE_EQ(Velmara::Test::ValueIn(list, engine_.Settings(7), L"TEMP_SP"), -1.5);
+  // 15 bytes: one full block, then the end record that makes the instrument take them.
+  const auto rx = Received();
+  ASSERT_EQ(rx.size(), 2u);
+  EXPECT_TRUE(rx[0].starts_with(":1018078100")) << rx[0];
+  EXPECT_EQ(rx[1], ":001807825F");
+}
+
+TEST_F(ListOperations, ValuesThatDoNotFitTheListAreRefusedBeforeAnythingIsSent) {
+  const Velmara::ParList list = Velmara::Test::ModelSettings(L"K631B5");
+  engine_.AddInstrument(7, {}, VUC(Velmara::ImageSize(list), 0));
+  const Velmara::InstrPars tooFew{Velmara::Temper(2.0)};
+
+  EXPECT_THROW(SC::SendSettings(7, list, tooFew, log_.Sink(), port_), std::logic_error);
+
+  EXPECT_EQ(Received(), std::vector<std::string>{});
+  EXPECT_EQ(engine_.Settings(7), VUC(Velmara::ImageSize(list), 0));
+}
+
+TEST_F(ListOperations, ModelInstrumentFollowsASetPointWrittenOverTheLine) {
+  std::string error;
+  auto model = Sim::ModelInstrument::Build(L"K631B5", 7, 1, error);
+  ASSERT_TRUE(model) << error;
+  engine_.AddInstrument(7, model->Readings(), model->Settings());
+  engine_.SetReadingsModel(7, [m = *model](VUC& r, const VUC& s, double t) mutable { m.Advance(r, s, t); });
+  const Velmara::ParList settings = model->SettingList();
+  const Velmara::ParList readings = model->ReadingList();
+  Velmara::InstrPars values;
+  ASSERT_TRUE(SC::ReceiveReadings(7, readings, values, log_.Sink(), port_));  // fixes the time origin
+  Velmara::InstrPars set;
+  ASSERT_TRUE(SC::ReceiveSettings(7, settings, set, log_.Sink(), port_));
+  set[Velmara::Test::IndexOf(settings, L"TEMP_SP")] = Velmara::Temper(-12.0);
+  set[Velmara::Test::IndexOf(settings, L"TEMP_LO_AL")] = Velmara::Temper(-20.0);
+
+  ASSERT_TRUE(SC::SendSettings(7, settings, set, log_.Sink(), port_));
+  now_.store(4 * 3600.0);
+  ASSERT_TRUE(SC::ReceiveReadings(7, readings, values, log_.Sink(), port_));
+
+  const std::size_t room = Velmara::Test::IndexOf(readings, L"ROOM_TEMP");
+  EXPECT_NEAR(readings[room]->Range()->ToDouble(values[room]), -12.0, 0.3);
+  EXPECT_EQ(boost::any_cast<Velmara::CharOne>(values[Velmara::Test::IndexOf(readings, L"ALARM_CODE")]).Value(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <cwctype>
 #include <string_view>
@@ -107,7 +108,9 @@ class SimulatedLine : public ::testing::Test {
     return out;
   }
 
-  Sim::SimEngine engine_;
+  // The readings models' clock in seconds: tests move it instead of sleeping.
+  std::atomic<double> now_{0};
+  Sim::SimEngine engine_{Sim::SimOptions{0, std::chrono::milliseconds(2500), [this] { return now_.load(); }}};
   Sim::SimLink link_{engine_};
   SerComm::CommSetSimple port_;
   SinkLines log_;

@@ -1,6 +1,7 @@
 #include "serial/sim/SimEngine.hpp"
 
 #include <cctype>
+#include <exception>
 #include <thread>
 
 #include "serial/HexRec.hpp"
@@ -126,8 +127,15 @@ SimEngine::Answer SimEngine::Respond(const std::string& received) {
     case SerComm::kRequestSettings: {
       if (rec.length() != 2) return {};
       const bool readings = rec.type() == SerComm::kRequestReadings;
-      if (readings && in.model && d[0] == 0)
-        in.model(in.readings, in.settings, std::chrono::duration<double>(Clock::now() - started_).count());
+      if (readings && in.model && d[0] == 0) {
+        const double now = options_.clock ? options_.clock()
+                                          : std::chrono::duration<double>(Clock::now() - started_).count();
+        try {
+          in.model(in.readings, in.settings, now);
+        } catch (const std::exception&) {
+          // A model that fails leaves the readings as they were; the line keeps answering.
+        }
+      }
       const VUC& image = readings ? in.readings : in.settings;
       const std::size_t offset = std::size_t{d[0]} * SerComm::kBlockSize, n = d[1];
       if (n == 0 || n > SerComm::kBlockSize || offset + n > image.size()) return {};

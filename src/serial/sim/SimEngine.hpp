@@ -39,13 +39,17 @@ struct Fault {
 struct SimOptions {
   unsigned baud = 0;  // line pacing at 10 bits a character; 0 answers at once
   std::chrono::milliseconds lateBy{2500};
+  // Seconds handed to the readings models; empty: seconds since the engine started.
+  // Called on the serving thread, under the engine's lock.
+  std::function<double()> clock;
 };
 
 // Instruments at their addresses, each with a readings and a settings image.
 // Threads: Serve() runs on one thread; every other member may be called from any thread.
 class SimEngine {
  public:
-  // Moves the readings as time passes; gets the seconds since the engine started.
+  // Moves the readings as time passes; gets the engine's clock in seconds. Runs on the
+  // serving thread under the engine's lock, before the first block of readings is sent.
   using ReadingsModel = std::function<void(VUC& readings, const VUC& settings, double seconds)>;
   using Trace = std::function<void(const std::string& line)>;
 
