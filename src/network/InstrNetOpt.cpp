@@ -20,7 +20,9 @@ struct InstrNetOpt::Impl {
   ConnFun conn_;
 };
 
-InstrNetOpt::InstrNetOpt() : pIN_(std::make_unique<InstrNet>()), impl_(std::make_unique<Impl>()) {}
+InstrNetOpt::InstrNetOpt()
+    : pIN_(std::make_unique<InstrNet>()), impl_(std::make_unique<Impl>()),
+      commSt_(std::make_unique<NetCommSt>()) {}
 InstrNetOpt::~InstrNetOpt() = default;
 
 NetOptions InstrNetOpt::Options() const {

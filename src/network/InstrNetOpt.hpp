@@ -8,6 +8,7 @@
 
 #include "network/ConnFun.hpp"
 #include "network/InstrNet.hpp"
+#include "network/NetCommSt.hpp"
 
 namespace Velmara {
 
@@ -66,12 +67,16 @@ class InstrNetOpt {
   // The owning document part's signal emitter and job poster.
   void SetConnFun(ConnFun conn);
   const ConnFun& Conn() const;
+  // The executor's command queue, the alarm state and the tick's hooks.
+  NetCommSt& CommSt() { return *commSt_; }
+  const NetCommSt& CommSt() const { return *commSt_; }
 
  private:
   struct Impl;
   NetOptions options_;  // rxEn_ lives in the run-time part (the communication thread reads it)
   std::unique_ptr<InstrNet> pIN_;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<NetCommSt> commSt_;
 };
 
 }  // namespace Velmara

@@ -1,5 +1,7 @@
 #include "network/Node.hpp"
 
+#include <atomic>
+
 #include "base/Assert.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/InstrTables.hpp"
@@ -8,6 +10,21 @@
 namespace Velmara {
 
 struct Node::Impl {
+  struct CopyableAtomicBool {
+    std::atomic<bool> v_{false};
+    CopyableAtomicBool() = default;
+    CopyableAtomicBool(const CopyableAtomicBool& o) : v_(o.v_.load()) {}
+    CopyableAtomicBool& operator=(const CopyableAtomicBool& o) {
+      v_.store(o.v_.load());
+      return *this;
+    }
+    CopyableAtomicBool& operator=(bool b) {
+      v_.store(b);
+      return *this;
+    }
+    operator bool() const { return v_.load(); }
+  };
+
   std::shared_ptr<const Instr> type_;
   ParList params_;
   std::vector<std::size_t> readPos_;
@@ -20,8 +37,9 @@ struct Node::Impl {
   NodeOpt nodeOpt_;
   NodeSt nodeSt_;
   InstrPars values_;
-  bool readingsValid_ = false;
-  bool settingsValid_ = false;
+  // Set by the GUI thread, read by the communication thread's start-up rule.
+  CopyableAtomicBool readingsValid_;
+  CopyableAtomicBool settingsValid_;
 
   void BuildDefaults();
 };

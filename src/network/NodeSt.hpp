@@ -16,6 +16,7 @@ struct AlarmRec;
 struct NodeSt {
   InstrLink link_ = LS_to_check;
   const AlarmRec* alarm_ = nullptr;  // the instrument alarm last reported active, or none
+  int alarmCode_ = 0;                // its code as the instrument gave it (0 for none)
   bool linkAlarmRaised_ = false;
   long linkDeadline_ = 0;
   std::atomic<long> xn_{0};  // reception of readings
@@ -31,6 +32,7 @@ struct NodeSt {
     if (this == &o) return *this;
     link_ = o.link_;
     alarm_ = o.alarm_;
+    alarmCode_ = o.alarmCode_;
     linkAlarmRaised_ = o.linkAlarmRaised_;
     linkDeadline_ = o.linkDeadline_;
     xn_.store(o.xn_.load());

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
@@ -36,7 +37,14 @@ class ThreadSafePriorityQueue {
   // False, with an error-log entry, when the queue is full (or, in theory, when the lock
   // stays taken past the wait).
   bool Push(CommCommand command) {
-    std::unique_lock lock(mutex_, kPushWait);
+    // try_lock in a loop rather than a timed lock: ThreadSanitizer does not see the
+    // timed lock's clock variant and would report every contended push.
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    for (const auto until = std::chrono::steady_clock::now() + kPushWait;
+         !lock.owns_lock() && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::yield();
+      lock.try_lock();
+    }
     if (!lock.owns_lock()) {
       ErrorLog() << TimeStampText() << " Job dropped: the queue stayed locked\n";
       return false;

@@ -1,0 +1,184 @@
+#include "network/Scheduler.hpp"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "base/LockedLog.hpp"
+#include "base/TimeStamp.hpp"
+#include "catalogue/ParamLists.hpp"
+#include "network/InstrLink.hpp"
+#include "serial/Operations.hpp"
+
+namespace Velmara {
+
+CommOps PortOps(SerComm::CommSetWithHandle& port) {
+  CommOps ops;
+  ops.receiveReadings = [&port](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink& sink) {
+    return SerComm::ReceiveReadings(address, size, [&image](const VUC& got) { image = got; }, sink, port);
+  };
+  ops.receiveSettings = [&port](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink& sink) {
+    return SerComm::ReceiveSettings(address, size, [&image](const VUC& got) { image = got; }, sink, port);
+  };
+  ops.broadcasts = [&port](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
+                           const SerComm::SerialLogSink& sink) {
+    SerComm::RequestPressureBroadcasts(slots, due, sink, port);
+  };
+  ops.appendMasterLog = [](int address, const VUC& image, const std::filesystem::path& folder,
+                           SerComm::MasterLogKind kind) { return SerComm::AppendMasterLog(address, image, folder, kind); };
+  return ops;
+}
+
+bool DueNow(bool act, bool enabled, long interval, long next, std::time_t now) {
+  return act && enabled && interval > 0 && next < now;
+}
+
+long Advance(long next, long interval, std::time_t now) {
+  if (interval <= 0) return next;
+  const double periods = std::ceil(static_cast<double>(now - next) / static_cast<double>(interval));
+  return static_cast<long>(static_cast<double>(next) + static_cast<double>(interval) * periods);
+}
+
+int SuccessSignal(CommTask task) {
+  switch (task) {
+    case CommTask::ReadingsRx: return 1;
+    case CommTask::SettingsRx: return 3;
+    case CommTask::ReadingsReg: return 7;
+    case CommTask::SettingsReg: return 9;
+  }
+  return 0;
+}
+
+int FailureSignal(CommTask task) { return SuccessSignal(task) + 1; }
+
+namespace {
+
+bool IsReadings(CommTask task) { return task == CommTask::ReadingsRx || task == CommTask::ReadingsReg; }
+bool IsRegistration(CommTask task) { return task == CommTask::ReadingsReg || task == CommTask::SettingsReg; }
+
+// What one task reads of the options and which next time it owns.
+struct TaskView {
+  bool enabled;
+  long interval;
+  bool atStartUp;
+  std::atomic<long>& next;
+};
+
+TaskView ViewOf(const NodeOpt& o, NodeSt& st, CommTask task) {
+  switch (task) {
+    case CommTask::ReadingsRx: return {o.xr_, o.xs_, o.xt_, st.xn_};
+    case CommTask::SettingsRx: return {o.yr_, o.ys_, o.yt_, st.yn_};
+    case CommTask::ReadingsReg: return {o.gr_, o.gs_, o.gt_, st.gn_};
+    case CommTask::SettingsReg: return {o.hr_, o.hs_, o.ht_, st.hn_};
+  }
+  return {o.xr_, o.xs_, o.xt_, st.xn_};
+}
+
+// Moves a next time onto its grid, never backwards.
+void AdvanceIfPassed(std::atomic<long>& next, long interval, std::time_t now) {
+  const long n = next.load();
+  if (n < now) next.store(Advance(n, interval, now));
+}
+
+}  // namespace
+
+Scheduler::Scheduler(CommOps ops, Clock clock)
+    : ops_(std::move(ops)), shared_(std::make_shared<const CommOps>(ops_)), clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return NowSeconds(); };
+}
+
+bool Scheduler::Step(InstrNetOpt& net, const Poster& post, const ConnFun& conn, bool firstStep,
+                     const std::filesystem::path& folder, const SerComm::SerialLogSink& sink) {
+  if (firstStep) cursor_ = 0;
+  MAP& map = net.Map();
+  while (cursor_) {
+    auto it = map.begin();
+    while (it != map.end() && it->first < *cursor_) ++it;
+    if (it == map.end()) break;
+    auto next = std::next(it);
+    cursor_ = next == map.end() ? std::nullopt : std::optional<int>(next->first);
+    const int address = it->first;
+    Node& node = it->second;
+    bool ran = RunTask(net, address, node, CommTask::SettingsReg, post, conn, folder, sink);
+    if (!ran) ran = RunTask(net, address, node, CommTask::SettingsRx, post, conn, folder, sink);
+    bool ranReadings = RunTask(net, address, node, CommTask::ReadingsReg, post, conn, folder, sink);
+    if (!ranReadings) ranReadings = RunTask(net, address, node, CommTask::ReadingsRx, post, conn, folder, sink);
+    if (ran || ranReadings) return true;
+  }
+  cursor_ = 0;
+  return false;
+}
+
+bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task, const Poster& post,
+                        const ConnFun& conn, const std::filesystem::path& folder, const SerComm::SerialLogSink& sink) {
+  const NodeOpt& o = node.Opt();
+  NodeSt& st = node.St();
+  TaskView view = ViewOf(o, st, task);
+  const bool readings = IsReadings(task);
+  const std::time_t now = clock_();
+  if (DueNow(o.act_, view.enabled, view.interval, view.next.load(), now)) {
+    view.next.store(Advance(view.next.load(), view.interval, now));
+    if (task == CommTask::ReadingsReg) AdvanceIfPassed(st.xn_, o.xs_, now);
+    if (task == CommTask::SettingsReg) AdvanceIfPassed(st.yn_, o.ys_, now);
+  } else {
+    const bool valid = readings ? node.ReadingsValid() : node.SettingsValid();
+    // A start-up task advances nothing: it is tried on every pass until it succeeds.
+    if (!(o.act_ && view.enabled && view.atStartUp && !valid)) return false;
+  }
+
+  const ParList list = readings ? ReadingParams(node.Params()) : SettingParams(node.Params());
+  TaskResult result;
+  result.address = address;
+  result.task = task;
+  result.folder = folder;
+  const CommOps::Receive& receive = readings ? ops_.receiveReadings : ops_.receiveSettings;
+  result.ok = receive && receive(address, ImageSize(list), result.image, sink);
+  result.when = clock_();
+  if (result.ok) {
+    try {
+      FromVUC(list, result.values, result.image);
+    } catch (const std::exception& e) {
+      ErrorLog() << TimeStampText() << " Instrument nr. " << address << " sent an image that does not decode: "
+                 << e.what() << "\n";
+      result.ok = false;
+    }
+  }
+  if (post)
+    post([netp = &net, result = std::move(result), ops = shared_, conn] { ApplyTaskResult(*netp, result, *ops, conn); });
+  return true;
+}
+
+void Scheduler::Broadcasts(InstrNetOpt& net, const SerComm::SerialLogSink& sink) {
+  if (!ops_.broadcasts) return;
+  const NetOptions o = net.Options();
+  SerComm::PressureSlots slots;
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    slots[i] = {o.periodicBroadcastEn_[i], o.periodicBroadcastInt_[i], o.periodicBroadcastAddr_[i]};
+  const auto next = net.BroadcastNext();
+  SerComm::PressureDueTimes due{};
+  for (std::size_t i = 0; i < due.size(); ++i) due[i] = static_cast<std::time_t>(next[i]);
+  ops_.broadcasts(slots, due, sink);
+  net.SetBroadcastNext({due[0], due[1], due[2]});
+}
+
+void ApplyTaskResult(InstrNetOpt& net, const TaskResult& result, const CommOps& ops, const ConnFun& conn) {
+  if (!net.Map().IsPresent(result.address)) return;
+  Node& node = net.Map().GetPresent(result.address);
+  NodeSt& st = node.St();
+  long deadline = st.linkDeadline_;
+  st.link_ = NextLinkState(st.link_, result.ok, result.when, node.Opt().lostLinkDelay_, deadline);
+  st.linkDeadline_ = deadline;
+  if (result.ok) {
+    if (IsReadings(result.task))
+      node.LatestReadings(result.values);
+    else
+      node.LatestSettings(result.values);
+    if (IsRegistration(result.task) && ops.appendMasterLog)
+      ops.appendMasterLog(result.address, result.image, result.folder,
+                          IsReadings(result.task) ? SerComm::MasterLogKind::Readings : SerComm::MasterLogKind::Settings);
+  }
+  if (conn.emit_) conn.emit_(result.address, result.ok ? SuccessSignal(result.task) : FailureSignal(result.task));
+}
+
+}  // namespace Velmara

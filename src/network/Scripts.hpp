@@ -1,0 +1,63 @@
+#pragma once
+// The external scripts: the alarm script, the recovery script and the alarm script's editor.
+//
+// Scripts start without a shell: every argument is its own argv entry, so no instrument
+// name or alarm text can become a command. A script without its execute bit runs through
+// /bin/sh. The caller never waits; finished children are reaped by later calls (and by
+// ReapScripts), so none is left as a zombie.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "network/CommContext.hpp"
+
+namespace Velmara {
+
+inline constexpr const char* kAlarmScript = "alarm.bat";
+inline constexpr const char* kRecoveryScript = "ResuscitateSerialPort.bat";
+// The longest command line a script gets; longer ones are cut after an error-log entry.
+inline constexpr std::size_t kMaxCommandLine = 512;
+
+// alarmType values.
+enum AlarmType : int { AT_instrument = 0, AT_lost_link = 1, AT_blackout = 2 };
+
+// One alarm report, as SendAlarm takes it.
+struct AlarmCall {
+  bool on = false;
+  int type = AT_instrument;
+  int address = 0;
+  std::wstring name;
+  int code = 0;
+  std::wstring text;
+  std::filesystem::path folder;
+
+  bool operator==(const AlarmCall&) const = default;
+};
+
+// Starts folder/file with the arguments and returns at once; false when it could not be
+// started (an error-log line says why). The quoted program path plus one space before each
+// argument may take 512 characters: beyond that an assertion entry is logged and the
+// arguments are cut.
+bool RunOuterFile(const std::filesystem::path& folder, const std::string& file,
+                  const std::vector<std::wstring>& args = {});
+
+// The arguments of the alarm script in their order: on (1/0), type, address, name, code,
+// text; white space in the name and the text becomes "_".
+std::vector<std::wstring> AlarmArguments(const AlarmCall& call);
+// Starts folder/"alarm.bat" with AlarmArguments(call).
+bool SendAlarm(const AlarmCall& call);
+bool SendAlarm(bool on, int type, int address, const std::wstring& name, int code, const std::wstring& text,
+               const std::filesystem::path& folder);
+
+// Opens folder/"alarm.bat" in the user's editor: $VISUAL, then $EDITOR, then xdg-open.
+bool EditTheAlarm(const std::filesystem::path& folder);
+
+// The "Test the alarm program" command: on, type 0, address 0, "test room", code 0,
+// "test alarm", through the network's alarm hook (the script when none is set).
+void TestAlarm(const CommContext& ctx);
+
+// Reaps the scripts that have ended; returns how many are still running.
+std::size_t ReapScripts();
+
+}  // namespace Velmara

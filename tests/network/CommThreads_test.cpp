@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "CommFakes.hpp"
+#include "LogCapture.hpp"
+#include "TestCatalogue.hpp"
+#include "base/TimeStamp.hpp"
+#include "network/CommThreads.hpp"
+#include "serial/sim/SimEngine.hpp"
+#include "serial/sim/SimLink.hpp"
+
+namespace Velmara {
+namespace {
+
+using Velmara::Test::FakeDoc;
+
+TEST(HeldForTimer, FiresOnceTheConditionHeldForItsTime) {
+  struct Step {
+    bool condition;
+    std::time_t now;
+    bool fired;
+  };
+  const Step steps[] = {{true, 100, false}, {true, 159, false}, {false, 160, false}, {true, 161, false},
+                        {true, 220, false}, {true, 221, true},  {true, 300, true}};
+  HeldForTimer timer(60);
+
+  for (const Step& s : steps) EXPECT_EQ(timer.Update(s.condition, s.now), s.fired) << s.now;
+}
+
+// An executor the test ends by hand; Stop() ends it unless it is stubborn.
+struct FakeExecutorState {
+  bool ended = false;
+  bool stubborn = false;
+  int stops = 0;
+};
+
+class FakeExecutor : public ExecutorHandle {
+ public:
+  explicit FakeExecutor(std::shared_ptr<FakeExecutorState> s) : s_(std::move(s)) {}
+  bool Ended() const override { return s_->ended; }
+  bool Stop(std::chrono::milliseconds) override {
+    ++s_->stops;
+    if (!s_->stubborn) s_->ended = true;
+    return s_->ended;
+  }
+
+ private:
+  std::shared_ptr<FakeExecutorState> s_;
+};
+
+class WatchdogTest : public ::testing::Test {
+ protected:
+  WatchdogTest() {
+    setup_.clock = [this] { return now_; };
+    setup_.timing.resuscitateRest = std::chrono::milliseconds(0);
+    setup_.runScript = [this](const std::filesystem::path& folder, const std::string& script) {
+      scripts_.push_back((folder / script).string());
+      return true;
+    };
+  }
+  // Lines the watchdog wrote, without their time stamps.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    std::string text = errors_.Text();
+    for (std::size_t pos = 0; (pos = text.find('\n')) != std::string::npos; text.erase(0, pos + 1)) {
+      const std::string line = text.substr(0, pos);
+      const std::size_t stamp = line.find('/');  // "... MM/DD/YY text"
+      out.push_back(stamp == std::string::npos ? line : line.substr(stamp + 6));
+    }
+    return out;
+  }
+  Watchdog::Starter Starter() {
+    return [this] {
+      executors_.push_back(std::make_shared<FakeExecutorState>());
+      return std::make_unique<FakeExecutor>(executors_.back());
+    };
+  }
+
+  FakeDoc doc_;
+  CommSetup setup_;
+  std::time_t now_ = 1000;
+  std::vector<std::shared_ptr<FakeExecutorState>> executors_;
+  std::vector<std::string> scripts_;
+  Velmara::Test::LogCapture errors_{ErrorLog()};
+};
+
+TEST_F(WatchdogTest, HungExecutorIsStoppedAndReplacedAfterSixtySecondsWithoutHeartbeat) {
+  Watchdog dog(doc_.ctx_, setup_, Starter());
+  dog.Start();
+
+  for (; now_ < 1060; ++now_) EXPECT_TRUE(dog.Pass());
+  EXPECT_EQ(executors_.size(), 1u);
+  EXPECT_TRUE(dog.Pass());
+
+  EXPECT_EQ(executors_.size(), 2u);
+  EXPECT_EQ(executors_[0]->stops, 1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{" going to terminate the locked serial thread!",
+                                               " thread deleted succesfully!",
+                                               " going to create a new communication executor thread ..."}));
+}
+
+TEST_F(WatchdogTest, StopEndsTheWatchdogOnceTheExecutorHasEndedOrAfterTheStopTimer) {
+  struct Case {
+    const char* what;
+    bool executorObeys;
+    std::time_t endsAt;
+    const char* killLine;
+  };
+  const Case cases[] = {{"executor ends by itself", true, 1001, nullptr},
+                        {"executor ignores stop", false, 1060, " failed to delete thread!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDoc doc;
+    now_ = 1000;
+    executors_.clear();
+    errors_.Clear();
+    Watchdog dog(doc.ctx_, setup_, Starter());
+    dog.Start();
+    executors_[0]->stubborn = !c.executorObeys;
+    doc.flags_.stop_ = true;
+
+    for (; now_ < 1100; ++now_) {
+      doc.net_.SetCommHeartbeat(true);
+      if (c.executorObeys && now_ == 1001) executors_[0]->ended = true;
+      if (!dog.Pass()) break;
+    }
+
+    EXPECT_EQ(now_, c.endsAt);
+    EXPECT_EQ(executors_.size(), 1u);
+    if (c.killLine != nullptr) {
+      EXPECT_EQ(Lines().back(), c.killLine);
+    }
+  }
+}
+
+TEST_F(WatchdogTest, BlackoutAsksForARestartThenRunsTheRecoveryScriptAndStartsAFreshExecutor) {
+  struct Case {
+    long intNetAlarm;
+    std::time_t restartAt;
+  };
+  for (const Case& c : {Case{60, 1019}, Case{300, 1099}}) {
+    SCOPED_TRACE(c.intNetAlarm);
+    FakeDoc doc;
+    doc.net_.CommSt().allFailing_ = true;
+    doc.net_.CommSt().intNetAlarm_ = c.intNetAlarm;
+    now_ = 1000;
+    executors_.clear();
+    scripts_.clear();
+    errors_.Clear();
+    Watchdog dog(doc.ctx_, setup_, Starter());
+    dog.Start();
+
+    for (; !doc.flags_.restart_.load() && now_ < 2000; ++now_) {
+      doc.net_.SetCommHeartbeat(true);
+      dog.Pass();
+    }
+    EXPECT_EQ(now_ - 1, c.restartAt);
+    executors_[0]->ended = true;  // the executor leaves its loop
+    doc.net_.SetCommHeartbeat(true);
+    dog.Pass();
+
+    EXPECT_EQ(scripts_, (std::vector<std::string>{"doc-folder/ResuscitateSerialPort.bat"}));
+    EXPECT_EQ(executors_.size(), 2u);
+    EXPECT_FALSE(doc.flags_.restart_.load());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{" trying to resuscitate the serial communication!",
+                                                 " going to create a new communication executor thread ..."}));
+  }
+}
+
+// Waits (bounded) for a condition that another thread makes true.
+template <class Pred>
+bool Eventually(Pred pred) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// A number per thread that a later thread never gets again (thread ids are reused).
+int ThreadSerial() {
+  static std::atomic<int> next{0};
+  thread_local const int serial = ++next;
+  return serial;
+}
+
+TEST(CommWatchdog, ExecutorBlockedOnASilentLineIsCancelledAndItsLateResultNeverPosted) {
+  Velmara::Test::UseTestCatalogue();
+  Sim::SimEngine engine;
+  Sim::SimLink link(engine);
+  ASSERT_TRUE(link.ok());
+  engine.SetStuck(true);
+  SerComm::CommSetSimple port;
+  port.SetPortName(link.DevicePath());
+
+  InstrNetOpt net;
+  CommFlags flags;
+  std::mutex mutex;
+  std::vector<int> exchangers, posters;
+  CommContext ctx;
+  ctx.net_ = &net;
+  ctx.flags_ = &flags;
+  ctx.conn_.post_ = [&](std::function<void()>) {
+    std::lock_guard lock(mutex);
+    posters.push_back(ThreadSerial());
+  };
+  Node node(L"K632B1");
+  NodeOpt o;
+  o.yr_ = o.gr_ = o.hr_ = false;
+  node.SetOpt(o);
+  net.Map().InsertNew(1, node);
+  net.SetRxEn(true);
+
+  CommSetup setup;
+  setup.port = &port;
+  setup.timing.pass = std::chrono::milliseconds(20);
+  setup.timing.firstSleep = std::chrono::milliseconds(0);
+  setup.timing.hangSeconds = 1;
+  setup.timing.stopSeconds = 1;
+  const CommOps real = PortOps(port);
+  setup.ops.receiveReadings = [&](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink& sink) {
+    {
+      std::lock_guard lock(mutex);
+      exchangers.push_back(ThreadSerial());
+    }
+    return real.receiveReadings(address, size, image, sink);
+  };
+  Velmara::Test::LogCapture errors(ErrorLog());
+  std::thread dog([&] { CommWatchdog(ctx, setup); });
+
+  const bool replaced = Eventually([&] {
+    std::lock_guard lock(mutex);
+    return exchangers.size() >= 2 && exchangers.back() != exchangers.front();
+  });
+  flags.stop_ = true;
+  dog.join();
+  link.Stop();
+
+  ASSERT_TRUE(replaced);
+  EXPECT_NE(errors.Text().find(" going to terminate the locked serial thread!\n"), std::string::npos);
+  EXPECT_NE(errors.Text().find(" thread deleted succesfully!\n"), std::string::npos);
+  std::lock_guard lock(mutex);
+  for (const auto& id : posters) EXPECT_NE(id, exchangers.front()) << "a replaced executor posted a result";
+}
+
+}  // namespace
+}  // namespace Velmara

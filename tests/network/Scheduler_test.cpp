@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "CommFakes.hpp"
+#include "TestCatalogue.hpp"
+#include "network/Scheduler.hpp"
+
+namespace Velmara {
+namespace {
+
+using Velmara::Test::FakeDoc;
+using Velmara::Test::FakeOps;
+using Call = FakeOps::Call;
+using Signal = FakeDoc::Signal;
+
+TEST(Scheduler, DueTestAndAdvanceRuleKeepTheGrid) {
+  struct Case {
+    bool act, enabled;
+    long interval, next;
+    std::time_t now;
+    bool due;
+    long advanced;
+  };
+  const Case cases[] = {
+      {true, true, 30, 100, 165, true, 190},      // missed periods are skipped
+      {true, true, 30, 100, 130, true, 130},      // exactly on the grid
+      {true, true, 30, 100, 100, false, 100},     // not strictly earlier
+      {false, true, 30, 100, 165, false, 190},    // inactive node
+      {true, false, 30, 100, 165, false, 190},    // task disabled
+      {true, true, 0, 100, 165, false, 100},      // no usable interval: never due
+      {true, true, 300, 0, 1000000, true, 1000200},  // a week switched off
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.now);
+
+    EXPECT_EQ(DueNow(c.act, c.enabled, c.interval, c.next, c.now), c.due);
+    EXPECT_EQ(Advance(c.next, c.interval, c.now), c.advanced);
+  }
+}
+
+class SchedulerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Velmara::Test::UseTestCatalogue(); }
+
+  // A node with only the readings reception on, at xs_ = 30 and xn_ = 100.
+  Node& AddReadingsNode(int address) {
+    Node node(L"K632B1");
+    NodeOpt o;
+    o.yr_ = o.gr_ = o.hr_ = false;
+    o.xt_ = false;
+    node.SetOpt(o);
+    node.St().xn_ = 100;
+    doc_.net_.Map().InsertNew(address, node);
+    return doc_.net_.Map().GetPresent(address);
+  }
+
+  bool Step(bool first = false) {
+    return scheduler_.Step(doc_.net_, post_, doc_.ctx_.conn_, first,
+                           "folder", {});
+  }
+
+  FakeDoc doc_;
+  FakeOps ops_;
+  std::time_t now_ = 165;
+  Scheduler scheduler_{ops_.Ops(), [this] { return now_; }};
+  Scheduler::Poster post_ = [this](std::function<void()> job) {
+    doc_.ctx_.conn_.post_(std::move(job));
+    return true;
+  };
+};
+
+TEST_F(SchedulerTest, DueReceptionAdvancesOnceAndIsNotRepeated) {
+  Node& node = AddReadingsNode(4);
+
+  EXPECT_TRUE(Step(true));
+  EXPECT_EQ(node.St().xn_.load(), 190);
+  now_ = 170;
+  EXPECT_FALSE(Step());
+
+  EXPECT_EQ(ops_.TakeCalls(), (std::vector<Call>{{4, true}}));
+}
+
+TEST_F(SchedulerTest, OneNodePerStepThenTheCursorReturnsToTheFirst) {
+  AddReadingsNode(2);
+  AddReadingsNode(9);
+
+  EXPECT_TRUE(Step(true));
+  EXPECT_EQ(ops_.TakeCalls(), (std::vector<Call>{{2, true}}));
+  EXPECT_TRUE(Step());
+  EXPECT_EQ(ops_.TakeCalls(), (std::vector<Call>{{9, true}}));
+  EXPECT_FALSE(Step());
+  now_ = 200;
+  EXPECT_TRUE(Step());
+
+  EXPECT_EQ(ops_.TakeCalls(), (std::vector<Call>{{2, true}}));
+}
+
+TEST_F(SchedulerTest, StartUpTaskRetriesOnEveryPassUntilItSucceeds) {
+  Node& node = AddReadingsNode(5);
+  NodeOpt o = node.Opt();
+  o.xt_ = true;
+  o.xs_ = 86400;
+  node.SetOpt(o);
+  node.St().xn_ = 1000;  // far from due
+  ops_.Fail(5);
+
+  EXPECT_TRUE(Step(true));
+  doc_.RunJobs();
+  EXPECT_TRUE(Step(true));
+  doc_.RunJobs();
+  ops_.Heal();
+  EXPECT_TRUE(Step(true));
+  doc_.RunJobs();
+  EXPECT_FALSE(Step(true));
+
+  EXPECT_EQ(ops_.TakeCalls().size(), 3u);
+  EXPECT_EQ(node.St().xn_.load(), 1000);  // a start-up task advances nothing
+  EXPECT_TRUE(node.ReadingsValid());
+}
+
+TEST_F(SchedulerTest, RegistrationAdvancesTheReceptionAndWritesTheMasterLogOnSuccessOnly) {
+  Node node(L"K632B1");
+  NodeOpt o;
+  o.yr_ = o.hr_ = false;
+  node.SetOpt(o);
+  doc_.net_.Map().InsertNew(3, node);
+  Node& n = doc_.net_.Map().GetPresent(3);
+  now_ = 1000;
+
+  EXPECT_TRUE(Step(true));
+  doc_.RunJobs();
+  EXPECT_EQ(n.St().gn_.load(), 1200);  // 0 + 300 * ceil(1000 / 300)
+  EXPECT_EQ(n.St().xn_.load(), 1020);  // 0 + 30 * ceil(1000 / 30)
+  ops_.Fail(3);
+  now_ = 1300;
+  EXPECT_TRUE(Step(true));
+  doc_.RunJobs();
+
+  EXPECT_EQ(ops_.TakeCalls(), (std::vector<Call>{{3, true}, {3, true}}));
+  EXPECT_EQ(ops_.MasterLog(), (std::vector<Call>{{3, true}}));
+  EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{3, 7}, {3, 8}}));
+}
+
+TEST_F(SchedulerTest, ResultJobsMoveTheLinkAndSignalEachTask) {
+  struct Case {
+    const char* what;
+    bool settings, registration, ok;
+    InstrLink link;
+    int signal;
+  };
+  const Case cases[] = {
+      {"readings ok", false, false, true, LS_yes_link, 1},
+      {"readings ko", false, false, false, LS_not_yet, 2},
+      {"settings ok", true, false, true, LS_yes_link, 3},
+      {"settings ko", true, false, false, LS_not_yet, 4},
+      {"readings registered", false, true, true, LS_yes_link, 7},
+      {"settings registration failed", true, true, false, LS_not_yet, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.net_.Map().Clear();
+    Node node(L"K631B5");
+    NodeOpt o;
+    o.xr_ = o.gr_ = !c.settings;
+    o.yr_ = o.hr_ = c.settings;
+    if (!c.registration) o.gr_ = o.hr_ = false;
+    node.SetOpt(o);
+    doc_.net_.Map().InsertNew(6, node);
+    if (!c.ok) ops_.Fail(6);
+
+    EXPECT_TRUE(Step(true));
+    doc_.RunJobs();
+
+    const Node& n = doc_.net_.Map().GetPresent(6);
+    EXPECT_EQ(n.St().link_, c.link);
+    EXPECT_EQ(c.settings ? n.SettingsValid() : n.ReadingsValid(), c.ok);
+    EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{6, c.signal}}));
+    ops_.Heal();
+  }
+}
+
+TEST_F(SchedulerTest, ResultOfARemovedNodeIsDropped) {
+  AddReadingsNode(8);
+
+  EXPECT_TRUE(Step(true));
+  doc_.net_.Map().ErasePresent(8);
+  doc_.RunJobs();
+
+  EXPECT_TRUE(doc_.TakeSignals().empty());
+}
+
+TEST_F(SchedulerTest, BroadcastsFollowTheirOwnIntervalFromTheRequest) {
+  NetOptions o;
+  o.periodicBroadcastEn_ = {true, false, true};
+  o.periodicBroadcastInt_ = {60, 60, 10};
+  o.periodicBroadcastAddr_ = {4, 5, 6};
+  doc_.net_.SetOptions(o);
+  std::vector<int> asked;
+  CommOps ops;
+  ops.broadcasts = [&](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
+                       const SerComm::SerialLogSink&) {
+    for (std::size_t i = 0; i < slots.size(); ++i)
+      if (slots[i].enabled && due[i] < 500) {
+        asked.push_back(slots[i].address);
+        due[i] = 500 + slots[i].periodSeconds;
+      }
+  };
+  Scheduler scheduler(ops, [] { return std::time_t{500}; });
+
+  scheduler.Broadcasts(doc_.net_, {});
+  scheduler.Broadcasts(doc_.net_, {});
+
+  EXPECT_EQ(asked, (std::vector<int>{4, 6}));
+  EXPECT_EQ(doc_.net_.BroadcastNext(), (std::array<long long, 3>{560, 0, 510}));
+}
+
+}  // namespace
+}  // namespace Velmara

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "LogCapture.hpp"
+#include "TempDir.hpp"
+#include "network/Scripts.hpp"
+
+namespace Velmara {
+namespace {
+
+// Writes one argument per line, then ".", into "argv.txt" beside itself.
+constexpr const char* kRecorder =
+    "#!/bin/sh\n"
+    "out=\"$(dirname \"$0\")/argv.txt.part\"\n"
+    ": > \"$out\"\n"
+    "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
+    "echo . >> \"$out\"\n"
+    "mv \"$out\" \"$(dirname \"$0\")/argv.txt\"\n";
+
+// The script's record, once it has finished writing it (bounded wait).
+std::string WaitForRecord(const std::filesystem::path& folder) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    const std::string text = Velmara::Test::ReadFile(folder / "argv.txt");
+    if (!text.empty()) return text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+void WaitForScripts() {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ReapScripts() != 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(Scripts, AlarmArgumentsArriveAsPlainArgvWithOrWithoutTheExecuteBit) {
+  struct Case {
+    const char* what;
+    bool executable;
+    std::wstring name, text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"executable", true, L"cold room 2", L"door open", "1\n1\n12\ncold_room_2\n5\ndoor_open\n.\n"},
+      {"no execute bit", false, L"a\tb", L"x", "1\n1\n12\na_b\n5\nx\n.\n"},
+      {"shell characters", true, L"$(touch pwned);`id`|&>x", L"'; rm -rf . #",
+       "1\n1\n12\n$(touch_pwned);`id`|&>x\n5\n';_rm_-rf_._#\n.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Velmara::Test::TempDir dir;
+    const auto folder = dir.Path() / "doc folder";  // a space in the folder as well
+    dir.Write("doc folder/alarm.bat", kRecorder);
+    ::chmod((folder / "alarm.bat").c_str(), c.executable ? 0700 : 0600);
+
+    EXPECT_TRUE(SendAlarm(true, AT_lost_link, 12, c.name, 5, c.text, folder));
+
+    EXPECT_EQ(WaitForRecord(folder), c.expected);
+    EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+    WaitForScripts();
+  }
+}
+
+TEST(Scripts, RecoveryScriptStartsWithoutArguments) {
+  Velmara::Test::TempDir dir;
+  dir.Write("ResuscitateSerialPort.bat", kRecorder);
+
+  EXPECT_TRUE(RunOuterFile(dir.Path(), kRecoveryScript));
+
+  EXPECT_EQ(WaitForRecord(dir.Path()), ".\n");
+  WaitForScripts();
+}
+
+TEST(Scripts, OverlongCommandLineIsCutAfterAnErrorLogEntry) {
+  Velmara::Test::TempDir dir;
+  dir.Write("alarm.bat", kRecorder);
+  ::chmod((dir / "alarm.bat").c_str(), 0700);
+  Velmara::Test::LogCapture errors(ErrorLog());
+  const std::wstring longName(600, L'n');
+
+  EXPECT_TRUE(SendAlarm(true, AT_instrument, 1, longName, 2, L"text", dir.Path()));
+
+  const std::string record = WaitForRecord(dir.Path());
+  const std::size_t pathPart = (dir / "alarm.bat").string().size() + 2;
+  // on, type, address, then the name cut where the line reaches 512 characters.
+  EXPECT_EQ(record, "1\n0\n1\n" + std::string(512 - pathPart - 6 - 1, 'n') + "\n.\n");
+  EXPECT_NE(errors.Text().find("Assertion failed: In VL::SendAlarm() the second cumulative argument of _wspawnl "
+                               "exceeds the maximum size"),
+            std::string::npos);
+  WaitForScripts();
+}
+
+TEST(Scripts, MissingScriptIsReportedNotStarted) {
+  Velmara::Test::TempDir dir;
+  Velmara::Test::LogCapture errors(ErrorLog());
+
+  EXPECT_FALSE(SendAlarm(true, AT_instrument, 0, L"test room", 0, L"test alarm", dir.Path()));
+
+  EXPECT_NE(errors.Text().find("alarm.bat: no such script"), std::string::npos);
+}
+
+TEST(Scripts, EditorComesFromVisualThenEditor) {
+  Velmara::Test::TempDir dir;
+  dir.Write("editor.sh", kRecorder);
+  ::chmod((dir / "editor.sh").c_str(), 0700);
+  const std::string editor = (dir / "editor.sh").string() + " --wait";
+  ::setenv("EDITOR", editor.c_str(), 1);
+  ::unsetenv("VISUAL");
+
+  EXPECT_TRUE(EditTheAlarm(dir / "my docs"));
+
+  EXPECT_EQ(WaitForRecord(dir.Path()), "--wait\n" + (dir / "my docs" / "alarm.bat").string() + "\n.\n");
+  ::unsetenv("EDITOR");
+  WaitForScripts();
+}
+
+}  // namespace
+}  // namespace Velmara
