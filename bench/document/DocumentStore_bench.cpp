@@ -51,6 +51,7 @@ struct Fixture {
     PortableSerialize(doc, xml, true);
     SaveLegacyDocument(doc, vlx);
     params = doc.pIStd_->net_.Map().begin()->second.Params().size();
+    text = DocumentToXml(doc);
   }
   ~Fixture() { std::filesystem::remove_all(folder); }
 
@@ -58,6 +59,7 @@ struct Fixture {
   std::filesystem::path folder;
   std::wstring xml, vlx;
   std::size_t params = 0;
+  std::string text;  // the XML form, for reading without the file
 };
 
 Fixture& Shared() {
@@ -80,6 +82,17 @@ void BM_XmlLoad(benchmark::State& state) {
   }
 }
 
+// The reading alone: envelope check, archive and the nodes rebuilt from the catalogue.
+void BM_XmlFromText(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    VlxDocF doc;
+    DocumentFromXml(f.text, doc);
+    benchmark::DoNotOptimize(doc.pIStd_->net_.Map().Size());
+  }
+  state.counters["bytes"] = static_cast<double>(f.text.size());
+}
+
 void BM_LegacySave(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) benchmark::DoNotOptimize(SaveLegacyDocument(f.doc, f.vlx));
@@ -97,6 +110,7 @@ void BM_LegacyLoad(benchmark::State& state) {
 
 BENCHMARK(BM_XmlSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlFromText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LegacySave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LegacyLoad)->Unit(benchmark::kMillisecond);
 

@@ -2,16 +2,15 @@
 // Shared pieces of the XML archives (documents and settings files). Included by sources
 // only: it brings in the archive library.
 
-#include <boost/archive/xml_wiarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/split_free.hpp>
 
 #include <cstdint>
-#include <istream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
+#include "document/DocWIArchive.hpp"
 #include "document/DocWOArchive.hpp"
 #include "document/Utf8StreamBuf.hpp"
 #include "document/WrapSize_t.hpp"
@@ -51,16 +50,15 @@ std::string WriteXmlArchive(const char* name, const T& object, std::size_t expec
   return out;
 }
 
-// Reads the root object from a text that CheckArchiveText accepted. The envelope is not
-// left to the library: its reader would throw from its destructor on a damaged end.
+// Reads the root object from a text that CheckArchiveText accepted, so every fault met
+// while reading is in the content, never a cut-off end.
 template <class T>
 void ReadXmlArchive(std::string_view text, const char* name, T& object) {
   const ArchiveBody body = CheckArchiveText(text);
-  Utf8InBuf buf(text.substr(body.begin, body.end - body.begin));
-  std::wistream is(&buf);
-  boost::archive::xml_wiarchive ar(is, boost::archive::no_header | boost::archive::no_codecvt);
+  DocWIArchive ar(text.substr(body.begin, body.end - body.begin), body.begin);
   ar.set_library_version(boost::serialization::library_version_type(body.version));
   ar >> boost::serialization::make_nvp(name, object);
+  ar.ExpectEnd();
 }
 
 }  // namespace Velmara

@@ -61,17 +61,20 @@ class Scanner {
     return false;
   }
 
+  // Views into the text: a document has hundreds of thousands of tags.
   struct Tag {
-    std::string name;
+    std::string_view name;
     bool closing = false;
     bool empty = false;
-    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<std::pair<std::string_view, std::string_view>> attributes;
     std::size_t start = 0;
   };
 
-  // At '<': reads one start, end or empty-element tag.
-  Tag ReadTag() {
-    Tag tag;
+  // At '<': reads one start, end or empty-element tag into `tag` (its storage is reused).
+  void ReadTag(Tag& tag) {
+    tag.closing = false;
+    tag.empty = false;
+    tag.attributes.clear();
     tag.start = pos_;
     ++pos_;
     if (!AtEnd() && t_[pos_] == '/') {
@@ -85,17 +88,17 @@ class Scanner {
       if (AtEnd()) Malformed("unterminated tag", tag.start);
       if (t_[pos_] == '>') {
         ++pos_;
-        return tag;
+        return;
       }
       if (t_[pos_] == '/' && !tag.closing) {
         ++pos_;
         if (AtEnd() || t_[pos_] != '>') Malformed("bad empty-element tag", tag.start);
         ++pos_;
         tag.empty = true;
-        return tag;
+        return;
       }
       if (tag.closing || !spaced) Malformed("bad tag", tag.start);
-      std::string name = ReadName();
+      const std::string_view name = ReadName();
       SkipSpace();
       if (AtEnd() || t_[pos_] != '=') Malformed("attribute without value", pos_);
       ++pos_;
@@ -104,21 +107,21 @@ class Scanner {
       const char quote = t_[pos_++];
       const std::size_t close = t_.find(quote, pos_);
       if (close == std::string_view::npos) Malformed("unterminated attribute", pos_);
-      std::string value(t_.substr(pos_, close - pos_));
+      const std::string_view value = t_.substr(pos_, close - pos_);
       if (value.find('<') != std::string_view::npos) Malformed("'<' in attribute", pos_);
-      tag.attributes.emplace_back(std::move(name), std::move(value));
+      tag.attributes.emplace_back(name, value);
       pos_ = close + 1;
     }
   }
 
  private:
-  std::string ReadName() {
+  std::string_view ReadName() {
     const std::size_t start = pos_;
     while (!AtEnd() && !IsSpace(t_[pos_]) && t_[pos_] != '>' && t_[pos_] != '/' &&
            t_[pos_] != '=' && t_[pos_] != '<' && t_[pos_] != '"' && t_[pos_] != '\'')
       ++pos_;
     if (pos_ == start) Malformed("missing name", start);
-    return std::string(t_.substr(start, pos_ - start));
+    return t_.substr(start, pos_ - start);
   }
 
   std::string_view t_;
@@ -136,11 +139,12 @@ ArchiveBody CheckArchiveText(std::string_view text) {
     if (!s.SkipMisc(true)) break;
   }
   if (!s.StartsWith("<")) Malformed("text before the root element", s.Pos());
-  const Scanner::Tag root = s.ReadTag();
+  Scanner::Tag root;
+  s.ReadTag(root);
   if (root.closing || root.empty) Malformed("no root element", root.start);
   if (root.name != "boost_serialization")
     throw boost::archive::archive_exception(boost::archive::archive_exception::invalid_signature);
-  std::string signature, version;
+  std::string_view signature, version;
   for (const auto& [name, value] : root.attributes) {
     if (name == "signature") signature = value;
     if (name == "version") version = value;
@@ -151,20 +155,21 @@ ArchiveBody CheckArchiveText(std::string_view text) {
   if (version.empty() || version.size() > 9 ||
       version.find_first_not_of("0123456789") != std::string_view::npos)
     throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_version);
-  declared = std::stoul(version);
+  declared = std::stoul(std::string(version));
   if (declared > boost::archive::BOOST_ARCHIVE_VERSION())
     throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_version);
 
   const std::size_t bodyStart = s.Pos();
   std::size_t bodyEnd = 0;
-  std::vector<std::string> open;
+  std::vector<std::string_view> open;
+  Scanner::Tag tag;
   for (;;) {
     const std::size_t lt = text.find('<', s.Pos());
     if (lt == std::string_view::npos) Malformed("missing end of the root element", text.size());
     s.Seek(lt);
     if (s.SkipMisc(false)) continue;
     if (s.StartsWith("<!") || s.StartsWith("<?")) Malformed("unexpected markup", lt);
-    Scanner::Tag tag = s.ReadTag();
+    s.ReadTag(tag);
     if (tag.closing) {
       if (open.empty()) {
         if (tag.name != root.name) Malformed("mismatched end tag", tag.start);
@@ -175,7 +180,7 @@ ArchiveBody CheckArchiveText(std::string_view text) {
       open.pop_back();
     } else if (!tag.empty) {
       if (open.size() >= kMaxDepth) Malformed("elements nested too deep", tag.start);
-      open.push_back(std::move(tag.name));
+      open.push_back(tag.name);
     }
   }
   for (;;) {

@@ -1,7 +1,7 @@
 #pragma once
-// The checks made on an archive text before the archive library reads it. The library
-// cannot be trusted with an incomplete file (its reader throws from a destructor then),
-// so the whole text is checked to be well-formed XML with a complete envelope first.
+// The checks made on an archive text before any object is read from it: the whole text
+// must be well-formed XML with a complete envelope, so a cut-off or mangled file fails
+// first, with a message naming the fault and its place.
 
 #include <cstddef>
 #include <string>

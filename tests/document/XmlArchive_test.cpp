@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "LogCapture.hpp"
 #include "SampleDoc.hpp"
@@ -300,6 +302,114 @@ TEST_F(XmlArchiveTest, MissingFileFailsWithoutALogEntry) {
   EXPECT_FALSE(PortableSerialize(doc, Wide(dir_ / "none.vlxd"), false));
 
   EXPECT_EQ(errors.Text(), "");
+}
+
+// Replaces the first occurrence of each `from` in the version-3 fixture; every one must be there.
+std::string EditedFixture(std::initializer_list<std::pair<std::string, std::string>> edits) {
+  std::string text = Fixture("version3.vlxd");
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+TEST_F(XmlArchiveTest, EquivalentSpellingsReadAsTheSameDocument) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  std::string lf = Fixture("version3.vlxd");
+  for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+  const Case cases[] = {
+      {"LF line ends", lf},
+      {"attributes in another order, quoted either way, with blanks",
+       EditedFixture({{"<PassWrap_pass_ class_id=\"19\" tracking_level=\"0\" version=\"1\">",
+                       "<PassWrap_pass_ version = '1'\r\n\ttracking_level=\"0\"  class_id='19' >"}})},
+      {"blanks around numbers and in end tags",
+       EditedFixture({{"<v>900</v>", "<v>\r\n 900 \t</v >"},
+                      {"<v>1.5</v>", "<v> 1.5\n</v>"},
+                      {"<count>3</count>", "<count>\t3\r\n</count>"},
+                      {"<v>1800</v>", "<v>+1800</v>"}})},
+      {"character references", EditedFixture({{"Temperatura \u00b0C", "Temperatura &#xB0;C"},
+                                              {"T &amp; H", "T &#38; H"}})},
+      {"font data on one line or split",
+       EditedFixture({{"<bo>\r\n8////wAAAAAAAAAAAAAAALwC", "<bo>8////wAAAAAAA\r\n  AAAAAAAALwC"},
+                      {"AAAAAAAA=\r\n</bo>", "AAAAAAAA=</bo>"}})},
+  };
+  VlxDocF expected;
+  std::string log;
+  ASSERT_TRUE(LoadText(Fixture("version3.vlxd"), expected, log)) << log;
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VlxDocF doc;
+
+    EXPECT_TRUE(LoadText(c.text, doc, log)) << log;
+
+    Velmara::Test::ExpectSameStored(doc, expected);
+  }
+}
+
+TEST_F(XmlArchiveTest, TextKeepsBlanksLineBreaksAndReferences) {
+  const std::string text = EditedFixture(
+      {{"Cella frigo 4", " Cella&#x9;4\r\n&#8364; &lt;&quot;&apos;&gt;&amp; \xF0\x9F\x98\x80 \xC3( "}});
+  VlxDocF doc;
+  std::string log;
+
+  ASSERT_TRUE(LoadText(text, doc, log)) << log;
+
+  EXPECT_EQ(doc.pIStd_->net_.Map().GetPresent(4).Opt().nm_,
+            L" Cella\t4\r\n\u20ac <\"'>& \U0001F600 \uFFFD( ");
+}
+
+TEST_F(XmlArchiveTest, ContentFaultsNameTheirPlaceAndChangeNothing) {
+  struct Case {
+    const char* name;
+    std::string from, to;
+    const char* log;
+    const char* at;  // the text the reported offset points at
+  };
+  const Case cases[] = {
+      {"unknown entity", "T &amp; H", "T &nbsp; H", "bad entity reference &nbsp; in <stTextOpt_>", "&nbsp;"},
+      {"reference beyond Unicode", "T &amp; H", "T &#x110000; H", "bad entity reference", "&#x110000;"},
+      {"flag out of range", "<frmFreeOpt_>1</frmFreeOpt_>", "<frmFreeOpt_>2</frmFreeOpt_>",
+       "number out of range in <frmFreeOpt_>", "2</frmFreeOpt_>"},
+      {"negative colour", "<v>16711680</v>", "<v>-1</v>", "unsigned number expected in <v>", "-1</v>"},
+      {"text after a number", "<v>1800</v>", "<v>1800 s</v>", "unexpected text after the value in <v>", "s</v>"},
+      {"font data too long", "AAAAAAAA=\r\n</bo>", "AAAAAAAAAAAA=\r\n</bo>", "binary data too long in <bo>",
+       nullptr},
+      {"font data too short", "AAAAAAAAAAAAAAAA=\r\n</bo>", "=\r\n</bo>", "binary data too short in <bo>",
+       nullptr},
+      {"unknown attribute", "<tm_dhms_ class_id=\"23\" tracking_level", "<tm_dhms_ class_id=\"23\" tracking",
+       "unknown attribute tracking in <tm_dhms_>", "tracking="},
+      {"class version not a number", "version=\"1\"><passScrambled>", "version=\"one\"><passScrambled>",
+       "bad value of attribute version in <PassWrap_pass_>", "version=\"one\""},
+      {"renamed element", "<rxEn_><v>1</v></rxEn_>", "<rxOn_><v>1</v></rxOn_>",
+       "found <rxOn_> where <rxEn_> belongs in <tm_dhms_>", "<rxOn_>"},
+      {"empty-element tag", "<passScrambled>Anna</passScrambled>", "<passScrambled/>",
+       "empty-element tag in <passScrambled>", "/>"},
+      {"content after the root object", "</vlxDocF_>", "</vlxDocF_>\r\n<extra>1</extra>",
+       "content after the root object", "<extra>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = EditedFixture({{c.from, c.to}});
+    VlxDocF doc;
+    Velmara::Test::FillSample(doc);
+    std::string log;
+
+    EXPECT_FALSE(LoadText(text, doc, log));
+
+    EXPECT_NE(log.find(std::string("Error in VlxDocIHlp::PortableSerialize! what= unreadable archive: ") + c.log),
+              std::string::npos)
+        << log;
+    if (c.at != nullptr) {
+      EXPECT_NE(log.find(" at offset " + std::to_string(text.find(c.at)) + "\n"), std::string::npos) << log;
+    }
+    Velmara::Test::ExpectSameStored(doc, sample_);
+  }
 }
 
 }  // namespace
