@@ -1,0 +1,400 @@
+#include "document/VlxDoc.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "base/LockedLog.hpp"
+#include "base/TimeStamp.hpp"
+#include "base/Utf8.hpp"
+#include "catalogue/Dictionary.hpp"
+#include "document/LegacyDocument.hpp"
+#include "document/PortableSerialize.hpp"
+#include "document/Rights.hpp"
+#include "network/Alarms.hpp"
+#include "network/CommThreads.hpp"
+#include "network/Scripts.hpp"
+
+namespace Velmara {
+
+namespace {
+
+// The document of the process; only one is open at a time.
+std::atomic<const VlxDoc*> gOpenDoc{nullptr};
+
+void ActivityEntry(std::wstring_view message, std::wstring_view argument = {}) {
+  ActivityLog() << L"\n" << TimeStampText() << L" " << message << argument;
+}
+
+// Legacy-reader messages when nobody shows them.
+class ErrorLogNotifier : public LegacyNotifier {
+ public:
+  void Message(const std::wstring& text) override {
+    ErrorLog() << TimeStampText() << L" " << text << L"\n";
+  }
+};
+
+}  // namespace
+
+// The running part: flags, queue, serial text and the two threads.
+struct VlxDoc::Run {
+  explicit Run(VlxDoc& doc);
+  ~Run();
+  // Takes the pause, stops and joins the threads; the document still counts as open
+  // meanwhile, so the jobs run on the way behave as usual.
+  void Shutdown();
+
+  // Any thread while the document runs: queues a GUI job and wakes the GUI loop.
+  bool Post(CommCommand job);
+  void RedrawThread();
+  // Waits up to `time`; true when the document stops.
+  bool WaitStop(std::chrono::milliseconds time);
+  bool CommActive() const;
+
+  VlxDoc& doc_;
+  CommFlags flags_;
+  ThreadSafePriorityQueue ui_{kUiQueueSize};
+  SerialText serial_;  // GUI thread only
+  CommContext ctx_;
+  std::mutex stopMutex_;  // with stopCv_: wakes the redraw thread when flags_.stop_ is set
+  std::condition_variable stopCv_;
+  std::thread watchdog_;
+  std::thread redraw_;
+};
+
+VlxDoc::Run::Run(VlxDoc& doc) : doc_(doc) {
+  InstrNetOpt& net = doc.content_->pIStd_->net_;
+  ctx_.net_ = &net;
+  ctx_.flags_ = &flags_;
+  ctx_.folder_ = [&doc] { return doc.Folder(); };
+  ctx_.conn_.emit_ = [&doc](int address, int signal) {
+    VL_ASSERT(IsDocSignal(signal), "Bad DocSignal value");
+    doc.Emit(address, static_cast<DocSignal>(signal));
+  };
+  ctx_.conn_.post_ = [this](std::function<void()> job) { Post(std::move(job)); };
+  ctx_.serialText_ = [&doc](const std::wstring& text) { doc.SerialTroubleshootText(text); };
+  net.SetConnFun(ctx_.conn_);
+  net.SetCommandPoster(CommandQueuePoster(net));
+  net.CommSt().markModified_ = [&doc] { doc.content_->pIStd_->modified_ = true; };
+
+  watchdog_ = std::thread([this] {
+    try {
+      CommWatchdog(ctx_, doc_.setup_.comm_);
+    } catch (const std::exception& e) {
+      ErrorLog() << TimeStampText() << " Watch dog:Error in SerialThread(LPVOID pParam) " << e.what()
+                 << "\n";
+    } catch (...) {
+      ErrorLog() << TimeStampText() << " Watch dog:Error in SerialThread(LPVOID pParam)\n";
+    }
+  });
+  try {
+    redraw_ = std::thread([this] { RedrawThread(); });
+  } catch (...) {
+    flags_.stop_.store(true);
+    watchdog_.join();
+    throw;
+  }
+}
+
+VlxDoc::Run::~Run() { Shutdown(); }
+
+void VlxDoc::Run::Shutdown() {
+  if (!redraw_.joinable() && !watchdog_.joinable()) return;
+  {
+    CommPause pause(flags_, [this] { return CommActive(); }, [this] { RunAllPending(ui_); },
+                    doc_.setup_.pause_);
+    {
+      std::lock_guard lock(stopMutex_);
+      flags_.stop_.store(true);
+    }
+    stopCv_.notify_all();
+    if (redraw_.joinable()) redraw_.join();
+    if (watchdog_.joinable()) watchdog_.join();
+  }
+  // The last results (a registration's history line among them) still count.
+  RunAllPending(ui_);
+  // The network stays with the content; its hooks must not reach this part any more.
+  InstrNetOpt& net = doc_.content_->pIStd_->net_;
+  net.SetConnFun({});
+  net.SetCommandPoster({});
+  net.CommSt().markModified_ = {};
+}
+
+bool VlxDoc::Run::CommActive() const {
+  return Velmara::CommActive(*ctx_.net_);
+}
+
+bool VlxDoc::Run::Post(CommCommand job) {
+  if (!ui_.Push(std::move(job))) return false;
+  if (doc_.setup_.wake_) doc_.setup_.wake_();
+  return true;
+}
+
+bool VlxDoc::Run::WaitStop(std::chrono::milliseconds time) {
+  std::unique_lock lock(stopMutex_);
+  return stopCv_.wait_for(lock, time, [this] { return flags_.stop_.load(); });
+}
+
+void VlxDoc::Run::RedrawThread() {
+  const auto tick = doc_.setup_.tick_;
+  if (WaitStop(tick)) return;
+  while (!flags_.stop_.load()) {
+    try {
+      if (WaitStop(tick)) break;
+      if (flags_.paused_.load()) continue;
+      Post([this] {
+        doc_.Emit(0, DocSignal::Tick);
+        NetworkTick(ctx_, NowSeconds());
+      });
+    } catch (const std::exception& e) {
+      ErrorLog() << TimeStampText() << " Error in RedrawThread(LPVOID pParam) " << e.what() << "\n";
+    } catch (...) {
+      ErrorLog() << TimeStampText() << " Error in RedrawThread(LPVOID pParam)\n";
+    }
+  }
+}
+
+VlxDoc::VlxDoc() : VlxDoc(Setup{}) {}
+VlxDoc::VlxDoc(Setup setup) : setup_(std::move(setup)) {}
+
+VlxDoc::~VlxDoc() {
+  try {
+    CloseNow();
+  } catch (...) {
+    ErrorLog() << TimeStampText() << " Error in VlxDoc::~VlxDoc()\n";
+  }
+}
+
+bool VlxDoc::Claim() {
+  const VlxDoc* none = nullptr;
+  return gOpenDoc.compare_exchange_strong(none, this);
+}
+
+void VlxDoc::Release() {
+  const VlxDoc* me = this;
+  gOpenDoc.compare_exchange_strong(me, nullptr);
+}
+
+bool VlxDoc::AnyOpen() { return gOpenDoc.load() != nullptr; }
+bool VlxDoc::IsOpen() const { return static_cast<bool>(run_); }
+
+void VlxDoc::Start() { run_.reset(new Run(*this)); }
+
+void VlxDoc::Stop() {
+  run_->Shutdown();
+  run_.reset();
+  content_.reset();
+  SetPath(L"");
+  Release();
+}
+
+bool VlxDoc::OnNewDocument() {
+  if (!Claim()) return false;
+  try {
+    ActivityEntry(L"Opening a new document");
+    content_.reset(new VlxDocF());
+    Start();
+    return true;
+  } catch (...) {
+    content_.reset();
+    Release();
+    throw;
+  }
+}
+
+bool VlxDoc::OnOpenDocument(const std::wstring& path) {
+  if (!Claim()) return false;
+  try {
+    ActivityEntry(L"Opening document named: ", path);
+    // Read before the threads start: they must never see a network being replaced.
+    auto loaded = std::make_unique<VlxDocF>();
+    bool ok = false;
+    if (IsLegacyPath(path)) {
+      ErrorLogNotifier fallback;
+      ok = LoadLegacyDocument(*loaded, path, setup_.notify_ ? *setup_.notify_ : fallback);
+    } else {
+      ok = PortableSerialize(*loaded, path, false);
+    }
+    if (!ok) {
+      Release();
+      return false;
+    }
+    content_.reset(loaded.release());
+    SetPath(path);
+    SetCurrentLanguage(static_cast<int>(content_->pIStd_->lng_));
+    Start();
+    return true;
+  } catch (...) {
+    content_.reset();
+    Release();
+    throw;
+  }
+}
+
+bool VlxDoc::OnSaveDocument(const std::wstring& path) {
+  if (!IsOpen()) return false;
+  ActivityEntry(L"Saving document named: ", path);
+  bool ok = false;
+  {
+    // Saving first reconciles the copy links, a change of node options.
+    CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
+                    setup_.pause_);
+    ok = IsLegacyPath(path) ? SaveLegacyDocument(*content_, path)
+                            : PortableSerialize(*content_, path, true);
+  }
+  if (ok) {
+    content_->pIStd_->modified_ = false;
+    SetPath(path);
+  } else {
+    ErrorLog() << TimeStampText() << " Saving document named: " << path << " failed\n";
+  }
+  return ok;
+}
+
+bool VlxDoc::OnCloseDocument() {
+  if (!IsOpen()) return true;
+  if (content_->pIStd_->net_.RxEn() && !Access()) return false;
+  CloseNow();
+  return true;
+}
+
+void VlxDoc::CloseNow() {
+  if (!IsOpen()) return;
+  ActivityEntry(L"Closing document named: ", PathName());
+  Stop();
+}
+
+void VlxDoc::SetPath(const std::wstring& path) {
+  std::lock_guard lock(pathMutex_);
+  path_ = path;
+}
+
+std::wstring VlxDoc::PathName() const {
+  std::lock_guard lock(pathMutex_);
+  return path_;
+}
+
+std::filesystem::path VlxDoc::Folder() const {
+  const std::wstring path = PathName();
+  const std::size_t slash = path.rfind(L'/');
+  if (slash == std::wstring::npos) return ".";
+  if (slash == 0) return "/";
+  return std::filesystem::path(ToUtf8(path.substr(0, slash)));
+}
+
+VlxDocF& VlxDoc::Content() { return *content_; }
+const VlxDocF& VlxDoc::Content() const { return *content_; }
+CommFlags& VlxDoc::Flags() { return run_->flags_; }
+const CommContext& VlxDoc::Context() const { return run_->ctx_; }
+
+boost::signals2::connection VlxDoc::Connect(const ChangeSignal::slot_type& slot) {
+  return signal_.connect(slot);
+}
+
+void VlxDoc::Emit(int address, DocSignal signal) { signal_(address, signal); }
+
+bool VlxDoc::Post(CommCommand job) {
+  Run* run = run_.get();
+  return run != nullptr && run->Post(std::move(job));
+}
+
+bool VlxDoc::RunPending() {
+  Run* run = run_.get();
+  return run != nullptr && RunAllPending(run->ui_);
+}
+
+bool VlxDoc::Access() const {
+  const VlxDocIStd& s = *content_->pIStd_;
+  return Velmara::Access(s.userLoggedIn_, s.supLoggedIn_, s.pass_.empty());
+}
+
+bool VlxDoc::SupervisorRights() const {
+  const VlxDocIStd& s = *content_->pIStd_;
+  return Velmara::SupervisorRights(s.supLoggedIn_, s.passSup_.empty());
+}
+
+bool VlxDoc::AddInstrument(int address, const std::wstring& code) {
+  if (!IsOpen() || !Access() || address < 1 || address > 255) return false;
+  MAP& map = content_->pIStd_->net_.Map();
+  if (map.IsPresent(address)) return false;
+  std::optional<Node> node;
+  try {
+    node.emplace(code);
+  } catch (...) {
+    return false;  // not a model of the catalogue
+  }
+  {
+    CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
+                    setup_.pause_);
+    map.InsertNew(address, *node);
+  }
+  content_->pIStd_->modified_ = true;
+  Emit(address, DocSignal::Added);
+  return true;
+}
+
+bool VlxDoc::RemoveInstrument(int address) {
+  if (!IsOpen() || !Access()) return false;
+  MAP& map = content_->pIStd_->net_.Map();
+  if (!map.IsPresent(address)) return false;
+  {
+    CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
+                    setup_.pause_);
+    map.ErasePresent(address);
+  }
+  content_->pIStd_->modified_ = true;
+  Emit(address, DocSignal::Removed);
+  return true;
+}
+
+bool VlxDoc::ToggleRx() {
+  if (!IsOpen() || !Access()) return false;
+  InstrNetOpt& net = content_->pIStd_->net_;
+  const bool now = !net.RxEn();
+  net.SetRxEn(now);
+  content_->pIStd_->modified_ = true;
+  Emit(0, DocSignal::RxSwitched);
+  ActivityEntry(now ? L"Rx enable set to on" : L"Rx enable set to off");
+  return true;
+}
+
+bool VlxDoc::ToggleTroubleshoot() {
+  if (!IsOpen() || !Access()) return false;
+  const bool now = content_->pIStd_->net_.ToggleTroubleshoot();
+  const std::wstring text = L"\n" + TimeStampText() + L" " +
+                            (now ? L"Troubleshooting serial communication set to on"
+                                 : L"Troubleshooting serial communication set to off") +
+                            L"\n";
+  SerialTroubleshootText(text);
+  LogActivity(text);
+  return true;
+}
+
+void VlxDoc::TestTheAlarm() {
+  if (!IsOpen()) return;
+  TestAlarm(run_->ctx_);
+}
+
+bool VlxDoc::ChangeLanguage(int language) {
+  if (!IsOpen() || !Access()) return false;
+  if (language < 0 || static_cast<std::size_t>(language) >= Languages().size()) return false;
+  VlxDocIStd& s = *content_->pIStd_;
+  s.lng_ = static_cast<std::size_t>(language);
+  s.modified_ = true;
+  SetCurrentLanguage(language);
+  Emit(0, DocSignal::Language);
+  return true;
+}
+
+void VlxDoc::SerialTroubleshootText(const std::wstring& text) {
+  LogSerComm(text);
+  if (!IsOpen() || text.empty()) return;
+  const bool dropped = run_->serial_.Append(text);
+  Emit(0, dropped ? DocSignal::SerialTextWrapped : DocSignal::SerialTextGrew);
+}
+
+const SerialText& VlxDoc::SerialLines() const { return run_->serial_; }
+
+}  // namespace Velmara

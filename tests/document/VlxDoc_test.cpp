@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "LogCapture.hpp"
+#include "TempDir.hpp"
+#include "TestCatalogue.hpp"
+#include "base/Utf8.hpp"
+#include "catalogue/Dictionary.hpp"
+#include "document/VlxDoc.hpp"
+
+namespace Velmara {
+namespace {
+
+std::wstring Wide(const std::filesystem::path& p) { return FromUtf8(p.string()); }
+
+constexpr PauseTimes kQuickPause{std::chrono::milliseconds(2000), std::chrono::milliseconds(5)};
+
+// Short thread passes and a line where nobody answers.
+VlxDoc::Setup QuickSetup() {
+  VlxDoc::Setup setup;
+  setup.pause_ = kQuickPause;
+  setup.comm_.timing.pass = std::chrono::milliseconds(10);
+  setup.comm_.timing.firstSleep = std::chrono::milliseconds(10);
+  setup.comm_.ops.receiveReadings = [](int, std::size_t, VUC&, const SerComm::SerialLogSink&) { return false; };
+  setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
+  setup.comm_.ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&,
+                                  const SerComm::SerialLogSink&) {};
+  setup.comm_.ops.appendMasterLog = [](int, const VUC&, const std::filesystem::path&, SerComm::MasterLogKind) {
+    return false;
+  };
+  return setup;
+}
+
+// What the change signal delivered.
+struct Received {
+  std::vector<std::pair<int, DocSignal>> signals;
+  void operator()(int address, DocSignal s) { signals.emplace_back(address, s); }
+};
+
+class VlxDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Velmara::Test::UseTestCatalogue(); }
+  Velmara::Test::TempDir dir_;
+};
+
+TEST_F(VlxDocTest, LifeCycleWritesItsActivityEntries) {
+  Velmara::Test::LogCapture activity(ActivityLog());
+  const std::wstring path = Wide(dir_ / "plant.vlxd");
+  VlxDoc doc(QuickSetup());
+
+  ASSERT_TRUE(doc.OnNewDocument());
+  const std::filesystem::path unsavedFolder = doc.Folder();
+  ASSERT_TRUE(doc.AddInstrument(3, L"K632B1"));
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  const std::filesystem::path savedFolder = doc.Folder();
+  ASSERT_TRUE(doc.OnCloseDocument());
+  ASSERT_TRUE(doc.OnOpenDocument(path));
+  const bool nodeBack = doc.Content().pIStd_->net_.Map().IsPresent(3);
+  ASSERT_TRUE(doc.OnCloseDocument());
+
+  const std::string log = activity.Text();
+  const std::string p = ToUtf8(path);
+  const std::vector<std::string> entries = {"Opening a new document", "Saving document named: " + p,
+                                            "Closing document named: " + p, "Opening document named: " + p,
+                                            "Closing document named: " + p};
+  std::size_t at = 0;
+  for (const auto& entry : entries) {
+    const std::size_t found = log.find("\n", at);
+    ASSERT_NE(found, std::string::npos);
+    at = log.find(" " + entry, found);
+    ASSERT_NE(at, std::string::npos) << entry << " missing or out of order in:\n" << log;
+  }
+  EXPECT_EQ(unsavedFolder, std::filesystem::path("."));
+  EXPECT_EQ(savedFolder, dir_.Path());
+  EXPECT_TRUE(nodeBack);
+  EXPECT_FALSE(doc.IsOpen());
+}
+
+TEST_F(VlxDocTest, OnlyOneDocumentIsOpenAtATime) {
+  const std::wstring path = Wide(dir_ / "other.vlxd");
+  {
+    VlxDoc first(QuickSetup());
+    ASSERT_TRUE(first.OnNewDocument());
+    ASSERT_TRUE(first.OnSaveDocument(path));
+  }
+  VlxDoc first(QuickSetup());
+  VlxDoc second(QuickSetup());
+  ASSERT_TRUE(first.OnNewDocument());
+  Velmara::Test::LogCapture activity(ActivityLog());
+
+  const bool newRefused = !second.OnNewDocument();
+  const bool openRefused = !second.OnOpenDocument(path);
+  const std::string refusedLog = activity.Text();
+  first.CloseNow();
+  const bool openAfterClose = second.OnOpenDocument(path);
+
+  EXPECT_TRUE(newRefused);
+  EXPECT_TRUE(openRefused);
+  EXPECT_EQ(refusedLog, "");
+  EXPECT_TRUE(openAfterClose);
+  EXPECT_TRUE(VlxDoc::AnyOpen());
+}
+
+TEST_F(VlxDocTest, BadFileFailsAndLeavesNoDocument) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: no file at all
+  };
+  const Case cases[] = {{"missing.vlxd", nullptr},
+                        {"garbage.vlxd", "<?xml version=\"1.0\"?><boost_serialization><oops"},
+                        {"empty.vlxd", ""},
+                        {"garbage.vlx", "not a legacy document at all"}};
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = c.content ? dir_.Write(c.name, c.content) : dir_ / c.name;
+    Velmara::Test::LogCapture errors(ErrorLog());
+    VlxDoc doc(QuickSetup());
+
+    const bool opened = doc.OnOpenDocument(Wide(file));
+
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(doc.IsOpen());
+    EXPECT_FALSE(VlxDoc::AnyOpen());
+    if (c.content != nullptr) {
+      EXPECT_NE(errors.Text(), "");
+    }
+  }
+}
+
+// A GUI loop of its own: waits for the wake-up, then runs the jobs on this thread.
+struct TestLoop {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool woken = false;
+
+  void Wake() {
+    {
+      std::lock_guard lock(mutex);
+      woken = true;
+    }
+    cv.notify_all();
+  }
+  // Runs jobs until `done` holds or two seconds pass without a wake-up.
+  template <class Done>
+  bool RunUntil(VlxDoc& doc, Done done) {
+    while (!done()) {
+      std::unique_lock lock(mutex);
+      if (!cv.wait_for(lock, std::chrono::seconds(2), [this] { return woken; })) return false;
+      woken = false;
+      lock.unlock();
+      doc.RunPending();
+    }
+    return true;
+  }
+};
+
+TEST_F(VlxDocTest, PostedJobWakesTheLoopAndRunsOnItsThread) {
+  TestLoop loop;
+  VlxDoc::Setup setup = QuickSetup();
+  setup.wake_ = [&loop] { loop.Wake(); };
+  setup.tick_ = std::chrono::milliseconds(10);
+  VlxDoc doc(setup);
+  ASSERT_TRUE(doc.OnNewDocument());
+  std::thread::id ranOn, tickOn;
+  bool ran = false, ticked = false;
+  doc.Connect([&](int address, DocSignal s) {
+    if (address == 0 && s == DocSignal::Tick && !ticked) {
+      ticked = true;
+      tickOn = std::this_thread::get_id();
+    }
+  });
+
+  std::thread worker([&doc, &ran, &ranOn] {
+    doc.Context().conn_.post_([&ran, &ranOn] {
+      ran = true;
+      ranOn = std::this_thread::get_id();
+    });
+  });
+  worker.join();
+  const bool finished = loop.RunUntil(doc, [&] { return ran && ticked; });
+
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_EQ(tickOn, std::this_thread::get_id());
+}
+
+TEST_F(VlxDocTest, ChangeSignalReachesConnectedSlotsUntilDisconnected) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  Received kept, dropped;
+  doc.Connect(std::ref(kept));
+  auto connection = doc.Connect(std::ref(dropped));
+
+  doc.Emit(7, DocSignal::RxOk);
+  connection.disconnect();
+  doc.Context().conn_.emit_(0, 12);
+
+  const std::vector<std::pair<int, DocSignal>> both = {{7, DocSignal::RxOk}, {0, DocSignal::PlotUpdate}};
+  const std::vector<std::pair<int, DocSignal>> first = {{7, DocSignal::RxOk}};
+  EXPECT_EQ(kept.signals, both);
+  EXPECT_EQ(dropped.signals, first);
+}
+
+TEST_F(VlxDocTest, SerialTextSignalsGrowthAndDroppedLines) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  Received got;
+  doc.Connect(std::ref(got));
+  Velmara::Test::LogCapture serial(SerCommLog());
+
+  doc.Context().serialText_(L"first\n");
+  doc.Context().serialText_(std::wstring(SerialText::kMaxLines, L'\n'));
+  doc.Context().serialText_(L"x");
+
+  const std::vector<std::pair<int, DocSignal>> expected = {
+      {0, DocSignal::SerialTextGrew}, {0, DocSignal::SerialTextWrapped}, {0, DocSignal::SerialTextGrew}};
+  EXPECT_EQ(got.signals, expected);
+  EXPECT_EQ(doc.SerialLines().Size(), SerialText::kMaxLines);
+  EXPECT_EQ(serial.Text().substr(0, 6), "first\n");
+}
+
+// Records which destination received a text, in order.
+struct Destinations {
+  std::mutex mutex;
+  std::vector<std::string> order;
+  void Add(const std::string& where) {
+    std::lock_guard lock(mutex);
+    if (order.empty() || order.back() != where) order.push_back(where);
+  }
+};
+
+TEST_F(VlxDocTest, TroubleshootSwitchWritesSerialLogRingAndActivityLogInOrder) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  Destinations seen;
+  std::string activityText;
+  ActivityLog().SetTap([&](std::string_view t) {
+    seen.Add("activity");
+    activityText.append(t);
+  });
+  SerCommLog().SetTap([&](std::string_view) { seen.Add("serial"); });
+  doc.Connect([&](int, DocSignal s) {
+    if (s == DocSignal::SerialTextGrew || s == DocSignal::SerialTextWrapped) seen.Add("ring");
+  });
+
+  const bool onDone = doc.ToggleTroubleshoot();
+  const bool on = doc.Content().pIStd_->net_.Troubleshoot();
+  const bool offDone = doc.ToggleTroubleshoot();
+  ActivityLog().SetTap({});
+  SerCommLog().SetTap({});
+
+  EXPECT_TRUE(onDone && offDone);
+  EXPECT_TRUE(on);
+  EXPECT_FALSE(doc.Content().pIStd_->net_.Troubleshoot());
+  const std::vector<std::string> order = {"serial", "ring", "activity", "serial", "ring", "activity"};
+  EXPECT_EQ(seen.order, order);
+  const std::string onText = " Troubleshooting serial communication set to on\n";
+  const std::string offText = " Troubleshooting serial communication set to off\n";
+  ASSERT_EQ(activityText.front(), '\n');
+  EXPECT_NE(activityText.find(onText), std::string::npos);
+  EXPECT_NE(activityText.find(offText), std::string::npos);
+  std::wstring ring;
+  for (std::size_t i = 0; i < doc.SerialLines().Size(); ++i) ring += doc.SerialLines().Line(i) + L"|";
+  EXPECT_NE(ring.find(L"Troubleshooting serial communication set to on|"), std::wstring::npos);
+}
+
+TEST_F(VlxDocTest, AddAndRemoveChangeTheNetworkUnderThePause) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  Received got;
+  doc.Connect(std::ref(got));
+  InstrNetOpt& net = doc.Content().pIStd_->net_;
+
+  struct Step {
+    bool add;
+    int address;
+    DocSignal signal;
+  };
+  const Step steps[] = {{true, 12, DocSignal::Added}, {false, 12, DocSignal::Removed}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.add ? "add" : "remove");
+    got.signals.clear();
+    doc.Content().pIStd_->modified_ = false;
+    // The communication side is in a step; the result job it posted ends it.
+    net.SetCommBusy(true);
+    bool pausedWhenJobRan = false;
+    bool presentWhenJobRan = !step.add;
+    doc.Context().conn_.post_([&] {
+      pausedWhenJobRan = doc.Flags().paused_.load();
+      presentWhenJobRan = net.Map().IsPresent(step.address);
+      net.SetCommBusy(false);
+    });
+
+    const bool done = step.add ? doc.AddInstrument(step.address, L"K631B5") : doc.RemoveInstrument(step.address);
+
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(pausedWhenJobRan);
+    EXPECT_EQ(presentWhenJobRan, !step.add);  // unchanged while the step was running
+    EXPECT_EQ(net.Map().IsPresent(step.address), step.add);
+    EXPECT_FALSE(doc.Flags().paused_.load());
+    EXPECT_TRUE(doc.Content().pIStd_->modified_);
+    const std::vector<std::pair<int, DocSignal>> expected = {{step.address, step.signal}};
+    EXPECT_EQ(got.signals, expected);
+  }
+}
+
+TEST_F(VlxDocTest, AddAndRemoveRefuseBadRequests) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.AddInstrument(5, L"K632B1"));
+  Received got;
+  doc.Connect(std::ref(got));
+
+  EXPECT_FALSE(doc.AddInstrument(5, L"K631B5"));    // address in use
+  EXPECT_FALSE(doc.AddInstrument(0, L"K631B5"));    // not an address
+  EXPECT_FALSE(doc.AddInstrument(256, L"K631B5"));  // beyond the line's addresses
+  EXPECT_FALSE(doc.AddInstrument(6, L"NOSUCH"));    // not a model
+  EXPECT_FALSE(doc.RemoveInstrument(6));            // not present
+
+  EXPECT_EQ(doc.Content().pIStd_->net_.Map().Size(), 1u);
+  EXPECT_TRUE(got.signals.empty());
+}
+
+TEST_F(VlxDocTest, RightsFollowLoginsAndPasswords) {
+  struct Case {
+    bool user, sup;
+    const wchar_t* pass;
+    const wchar_t* passSup;
+    bool access, supervisor;
+  };
+  const Case cases[] = {
+      {false, false, L"", L"", true, true},       {false, false, L"u", L"", false, true},
+      {false, false, L"u", L"s", false, false},   {true, false, L"u", L"s", true, false},
+      {false, true, L"u", L"s", true, true},      {false, false, L"", L"s", true, false},
+  };
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  VlxDocIStd& s = *doc.Content().pIStd_;
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.user << c.sup << ToUtf8(c.pass) << "/" << ToUtf8(c.passSup));
+    s.userLoggedIn_ = c.user;
+    s.supLoggedIn_ = c.sup;
+    s.pass_ = c.pass;
+    s.passSup_ = c.passSup;
+
+    EXPECT_EQ(doc.Access(), c.access);
+    EXPECT_EQ(doc.SupervisorRights(), c.supervisor);
+  }
+}
+
+TEST_F(VlxDocTest, CommandsDoNothingWithoutAccess) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.AddInstrument(4, L"K632B1"));
+  VlxDocIStd& s = *doc.Content().pIStd_;
+  s.pass_ = L"secret";
+  s.modified_ = false;
+  s.net_.SetRxEn(true);
+  Received got;
+  doc.Connect(std::ref(got));
+  Velmara::Test::LogCapture activity(ActivityLog());
+
+  EXPECT_FALSE(doc.AddInstrument(9, L"K632B1"));
+  EXPECT_FALSE(doc.RemoveInstrument(4));
+  EXPECT_FALSE(doc.ToggleRx());
+  EXPECT_FALSE(doc.ToggleTroubleshoot());
+  EXPECT_FALSE(doc.ChangeLanguage(1));
+  EXPECT_FALSE(doc.OnCloseDocument());  // reception is on
+
+  EXPECT_TRUE(doc.IsOpen());
+  EXPECT_TRUE(got.signals.empty());
+  EXPECT_EQ(activity.Text(), "");
+  EXPECT_FALSE(s.modified_);
+  EXPECT_EQ(s.net_.Map().Size(), 1u);
+  s.userLoggedIn_ = true;
+  EXPECT_TRUE(doc.OnCloseDocument());
+}
+
+TEST_F(VlxDocTest, SwitchesLogAndSignalTheirNewState) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  Received got;
+  doc.Connect(std::ref(got));
+  Velmara::Test::LogCapture activity(ActivityLog());
+  const int before = CurrentLanguage();
+
+  ASSERT_TRUE(doc.ToggleRx());
+  const bool rxOn = doc.Content().pIStd_->net_.RxEn();
+  ASSERT_TRUE(doc.ToggleRx());
+  ASSERT_TRUE(doc.ChangeLanguage(1));
+  const int language = CurrentLanguage();
+  const bool badLanguage = doc.ChangeLanguage(2);
+  SetCurrentLanguage(before);
+
+  EXPECT_TRUE(rxOn);
+  EXPECT_FALSE(doc.Content().pIStd_->net_.RxEn());
+  EXPECT_EQ(language, 1);
+  EXPECT_EQ(doc.Content().pIStd_->lng_, 1u);
+  EXPECT_FALSE(badLanguage);
+  const std::vector<std::pair<int, DocSignal>> expected = {
+      {0, DocSignal::RxSwitched}, {0, DocSignal::RxSwitched}, {0, DocSignal::Language}};
+  EXPECT_EQ(got.signals, expected);
+  const std::string log = activity.Text();
+  const auto on = log.find(" Rx enable set to on");
+  EXPECT_NE(on, std::string::npos);
+  EXPECT_NE(log.find(" Rx enable set to off", on), std::string::npos);
+  EXPECT_EQ(log.front(), '\n');
+}
+
+}  // namespace
+}  // namespace Velmara
