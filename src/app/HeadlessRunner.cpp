@@ -1,0 +1,111 @@
+#include "app/HeadlessRunner.hpp"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "app/HeadlessLoop.hpp"
+#include "app/InstanceLock.hpp"
+#include "base/LockedLog.hpp"
+#include "base/ProgramFolder.hpp"
+#include "base/TimeStamp.hpp"
+#include "base/Utf8.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "document/VlxDoc.hpp"
+
+namespace Velmara {
+
+namespace {
+
+void Say(const std::string& text) { std::cerr << "norvane-monitor: " << text << std::endl; }
+
+std::filesystem::path ProgramPath() {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : path;
+}
+
+void OpenLogs() {
+  const std::filesystem::path folder = ProgramFolder();
+  ErrorLog().Open(folder / kErrorLogName);
+  ActivityLog().Open(folder / kActivityLogName);
+  ActivityLog() << "\n" << TimeStampText() << " Application start in TheApp::InitInstance() "
+                << ProgramPath().string() << "\n";
+  SerCommLog().Open(folder / kSerCommLogName);
+}
+
+// A job's exception ends that job only; the loop goes on with the rest.
+void RunJobs(VlxDoc& doc) {
+  for (;;) {
+    try {
+      doc.RunPending();
+      return;
+    } catch (const std::exception& e) {
+      ErrorLog() << TimeStampText() << "Error in TheApp::Run(): " << e.what() << "\n";
+    } catch (...) {
+      ErrorLog() << TimeStampText() << " Error in TheApp::Run(): unspecified\n";
+    }
+  }
+}
+
+}  // namespace
+
+int RunHeadless(const std::filesystem::path& document) {
+  InstanceLock lock;
+  std::string why;
+  switch (lock.Take(InstanceLock::DefaultPath(), why)) {
+    case InstanceLock::Result::Taken:
+      break;
+    case InstanceLock::Result::HeldByAnother:
+      Say("Another instance of the application is already running.");
+      return 1;
+    case InstanceLock::Result::Failed:
+      Say("cannot take the single-instance lock " + why);
+      return 1;
+  }
+
+  // Signals that come while the program starts are kept for the loop.
+  HeadlessLoop loop;
+  if (!loop.ok()) {
+    Say("cannot set up the main loop: " + loop.why());
+    return 1;
+  }
+
+  OpenLogs();
+  const std::wstring failure = LoadXmlResources(ResourceFolder(), false);
+  if (!failure.empty()) {
+    Say(ToUtf8(failure));
+    FlushProcessLogs();
+    return 1;
+  }
+
+  VlxDoc::Setup setup;
+  setup.wake_ = [&loop] { loop.Wake(); };
+  VlxDoc doc(setup);
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(document, ec);
+  if (ec || !doc.OnOpenDocument(FromUtf8(path.string()))) {
+    Say("cannot open the document " + path.string() + " (" + (ProgramFolder() / kErrorLogName).string() +
+        " says why)");
+    FlushProcessLogs();
+    return 1;
+  }
+  Say("running " + path.string());
+
+  while (loop.Wait() == HeadlessLoop::Event::Jobs) {
+    RunJobs(doc);
+    FlushProcessLogs();
+  }
+
+  try {
+    doc.CloseNow();
+  } catch (const std::exception& e) {
+    ErrorLog() << TimeStampText() << " Error while closing the document: " << e.what() << "\n";
+  }
+  ActivityLog() << "\n" << TimeStampText() << " Application stop in TheApp::ExitInstance()\n";
+  FlushProcessLogs();
+  return 0;
+}
+
+}  // namespace Velmara

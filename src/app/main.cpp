@@ -1,0 +1,32 @@
+// norvane-monitor: supervises the instruments of one network document.
+#include <iostream>
+#include <string>
+
+#include "app/HeadlessRunner.hpp"
+
+namespace {
+
+const char* kUsage =
+    "usage: norvane-monitor --headless DOC\n"
+    "  --headless DOC   run the document's communication, registrations, alarms and scripts\n"
+    "                   without windows until SIGINT or SIGTERM\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (first == "--headless") {
+    if (argc != 3 || std::string(argv[2]).empty()) {
+      std::cerr << "norvane-monitor: --headless needs exactly one document\n" << kUsage;
+      return 2;
+    }
+    return Velmara::RunHeadless(argv[2]);
+  }
+  std::cerr << "norvane-monitor: the windowed interface is not built yet; run it with --headless DOC\n"
+            << kUsage;
+  return 2;
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.hpp"
+#include "base/LockedLog.hpp"
+#include "base/Utf8.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "document/PortableSerialize.hpp"
+#include "serial/sim/ModelInstrument.hpp"
+#include "serial/sim/SimEngine.hpp"
+#include "serial/sim/SimLink.hpp"
+
+extern char** environ;
+
+namespace Velmara {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program installed in a folder of its own, so its logs and lock stay in the test's
+// folders.
+fs::path InstallProgram(const fs::path& folder, bool withCatalogue) {
+  fs::create_directories(folder);
+  const fs::path program = folder / "norvane-monitor";
+  std::error_code ec;
+  fs::create_hard_link(fs::path(NV_BIN_DIR) / "norvane-monitor", program, ec);
+  if (ec) fs::copy_file(fs::path(NV_BIN_DIR) / "norvane-monitor", program);
+  if (withCatalogue) fs::copy(fs::path(NV_BIN_DIR) / "XML", folder / "XML", fs::copy_options::recursive);
+  return program;
+}
+
+// A started norvane-monitor; its standard streams go to a file.
+struct Monitor {
+  pid_t pid = -1;
+  fs::path output;
+
+  Monitor(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+          const fs::path& out)
+      : output(out) {
+    std::vector<std::string> argv = {program.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> rawArgs;
+    for (auto& a : argv) rawArgs.push_back(a.data());
+    rawArgs.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<char*> rawEnv;
+    for (auto& e : environment) rawEnv.push_back(e.data());
+    rawEnv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid, rawArgs[0], &actions, nullptr, rawArgs.data(), rawEnv.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  // The exit code; -1 when it did not end normally.
+  int Wait() {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ~Monitor() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      Wait();
+    }
+  }
+};
+
+int RunToEnd(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+             const fs::path& out) {
+  Monitor m(program, args, env, out);
+  return m.Wait();
+}
+
+// Waits (bounded) until the file holds the text.
+bool WaitForText(const fs::path& file, const std::string& text) {
+  for (int i = 0; i < 200; ++i) {
+    if (Velmara::Test::ReadFile(file).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(Headless, RefusesWhatItCannotRun) {
+  Velmara::Test::TempDir dir;
+  const fs::path program = InstallProgram(dir / "prog", true);
+  const fs::path bare = InstallProgram(dir / "bare", false);
+  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string()};
+  struct Case {
+    fs::path program;
+    std::vector<std::string> args;
+    int code;
+    std::string says;
+  };
+  const Case cases[] = {
+      {program, {}, 2, "windowed interface is not built yet"},
+      {program, {"--headless"}, 2, "--headless needs exactly one document"},
+      {program, {"--headless", (dir / "missing.vlxd").string()}, 1, "cannot open the document"},
+      {bare, {"--headless", (dir / "missing.vlxd").string()}, 1, "Dictionary load failed"},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.string() + (c.args.empty() ? "" : " " + c.args[0]));
+    const fs::path out = dir / "out.txt";
+
+    const int code = RunToEnd(c.program, c.args, env, out);
+
+    EXPECT_EQ(code, c.code);
+    EXPECT_NE(Velmara::Test::ReadFile(out).find(c.says), std::string::npos) << Velmara::Test::ReadFile(out);
+  }
+  EXPECT_NE(Velmara::Test::ReadFile(dir / "bare" / kErrorLogName), "");
+  EXPECT_EQ(Velmara::Test::ReadFile(dir / "prog" / kActivityLogName).find("Application stop"), std::string::npos);
+}
+
+TEST(Headless, SupervisesADocumentUntilTerminated) {
+  Velmara::Test::TempDir dir;
+  const fs::path program = InstallProgram(dir / "prog", true);
+  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  // A network of one instrument with periodic reception on.
+  const fs::path document = dir / "plant" / "plant.vlxd";
+  fs::create_directories(document.parent_path());
+  {
+    VlxDocF doc;
+    doc.pIStd_->net_.Map().InsertNew(7, Node(L"K631B5"));
+    doc.pIStd_->net_.SetRxEn(true);
+    ASSERT_TRUE(PortableSerialize(doc, FromUtf8(document.string()), true));
+  }
+  std::string error;
+  auto model = Sim::ModelInstrument::Build(L"K631B5", 7, 1, error);
+  ASSERT_TRUE(model) << error;
+  Sim::SimEngine engine;
+  engine.AddInstrument(7, model->Readings(), model->Settings());
+  Sim::SimLink line(engine);
+  ASSERT_TRUE(line.ok());
+  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(),
+                                        "NORVANE_COM1=" + line.DevicePath()};
+  const fs::path masterLog = document.parent_path() / "VL_Master_Log_0007.txt";
+
+  Monitor monitor(program, {"--headless", document.string()}, env, dir / "out.txt");
+  const bool registered = WaitForText(masterLog, "\n");
+  const int secondCode = RunToEnd(program, {"--headless", document.string()}, env, dir / "second.txt");
+  kill(monitor.pid, SIGTERM);
+  const int code = monitor.Wait();
+
+  EXPECT_TRUE(registered);
+  EXPECT_EQ(secondCode, 1);
+  EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("Another instance of the application is already running."),
+            std::string::npos);
+  EXPECT_EQ(code, 0) << Velmara::Test::ReadFile(dir / "out.txt");
+  const std::string activity = Velmara::Test::ReadFile(dir / "prog" / kActivityLogName);
+  const auto start = activity.find(" Application start in TheApp::InitInstance() " + program.string() + "\n");
+  const auto opened = activity.find(" Opening document named: " + document.string());
+  const auto closed = activity.find(" Closing document named: " + document.string());
+  const auto stop = activity.find(" Application stop in TheApp::ExitInstance()\n");
+  ASSERT_NE(start, std::string::npos) << activity;
+  ASSERT_NE(opened, std::string::npos) << activity;
+  ASSERT_NE(closed, std::string::npos) << activity;
+  ASSERT_NE(stop, std::string::npos) << activity;
+  EXPECT_LT(start, opened);
+  EXPECT_LT(opened, closed);
+  EXPECT_LT(closed, stop);
+}
+
+}  // namespace
+}  // namespace Velmara
