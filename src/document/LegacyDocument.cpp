@@ -1,4 +1,5 @@
 #include "document/LegacyDocument.hpp"
+#include "document/GuardedStore.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -243,11 +244,7 @@ class LayerReader {
   std::unique_ptr<VlxDocF> scratch_;
 };
 
-void LogFailure(const char* what) {
-  ErrorLog() << TimeStampText() << " Error in VlxDoc::Serialize!";
-  if (what != nullptr) ErrorLog() << " what= " << what;
-  ErrorLog() << "\n";
-}
+constexpr const char* kFailureContext = "Error in VlxDoc::Serialize!";
 
 }  // namespace
 
@@ -328,13 +325,9 @@ void LegacyDocumentFromBytes(std::string_view bytes, VlxDocF& doc, LegacyNotifie
 }
 
 bool SaveLegacyDocument(const VlxDocF& doc, const std::wstring& path, std::string* why) {
-  try {
+  return GuardedStore(kFailureContext, why, [&] {
     return WriteFileAtomically(std::filesystem::path(ToUtf8(path)), LegacyDocumentBytes(doc), why);
-  } catch (const std::exception& e) {
-    LogFailure(e.what());
-    if (why != nullptr) *why = e.what();
-  }
-  return false;
+  });
 }
 
 bool LoadLegacyDocument(VlxDocF& doc, const std::wstring& path, LegacyNotifier& notify,
@@ -342,25 +335,12 @@ bool LoadLegacyDocument(VlxDocF& doc, const std::wstring& path, LegacyNotifier& 
   std::string bytes;
   if (!ReadWholeFile(std::filesystem::path(ToUtf8(path)), bytes, kMaxLegacyBytes, why))
     return false;
-  try {
+  return GuardedStore(kFailureContext, why, [&] {
     VlxDocF fresh;
     LegacyDocumentFromBytes(bytes, fresh, notify);
     doc.TakeStored(fresh);
     return true;
-  } catch (const std::exception& e) {
-    LogFailure(e.what());
-    if (why != nullptr) *why = e.what();
-  } catch (const InstrBadRef&) {
-    LogFailure(nullptr);
-    if (why != nullptr) *why = "unknown instrument model";
-  } catch (const BadPassVersion&) {
-    LogFailure(nullptr);
-    if (why != nullptr) *why = "unsupported format version";
-  } catch (...) {
-    LogFailure(nullptr);
-    if (why != nullptr) *why = "unexpected error";
-  }
-  return false;
+  });
 }
 
 bool IsLegacyPath(const std::wstring& path) {

@@ -1,4 +1,5 @@
 #include "document/PortableSerialize.hpp"
+#include "document/GuardedStore.hpp"
 
 #include <boost/serialization/array.hpp>
 #include <boost/serialization/binary_object.hpp>
@@ -395,18 +396,8 @@ void DocumentFromXml(std::string_view text, VlxDocF& doc) {
   ReadXmlArchive(text, "vlxDocF_", doc);
 }
 
-namespace {
-
-void LogFailure(const char* what) {
-  ErrorLog() << TimeStampText() << " Error in VlxDocIHlp::PortableSerialize!";
-  if (what != nullptr) ErrorLog() << " what= " << what;
-  ErrorLog() << "\n";
-}
-
-}  // namespace
-
 bool PortableSerialize(VlxDocF& doc, const std::wstring& path, bool store, std::string* why) {
-  try {
+  return GuardedStore("Error in VlxDocIHlp::PortableSerialize!", why, [&] {
     if (store) {
       const std::string bytes = DocumentToXml(doc);
       return WriteFileAtomically(std::filesystem::path(ToUtf8(path)), bytes, why);
@@ -420,20 +411,7 @@ bool PortableSerialize(VlxDocF& doc, const std::wstring& path, bool store, std::
     DocumentFromXml(text, fresh);
     doc.TakeStored(fresh);
     return true;
-  } catch (const std::exception& e) {
-    LogFailure(e.what());
-    if (why != nullptr) *why = e.what();
-  } catch (const InstrBadRef&) {
-    LogFailure(nullptr);
-    if (why != nullptr) *why = "unknown instrument model";
-  } catch (const BadPassVersion&) {
-    LogFailure(nullptr);
-    if (why != nullptr) *why = "unsupported password version";
-  } catch (...) {
-    LogFailure(nullptr);
-    if (why != nullptr) *why = "unexpected error";
-  }
-  return false;
+  });
 }
 
 }  // namespace Velmara
