@@ -190,11 +190,17 @@ void VlxDoc::Stop() {
   Release();
 }
 
-bool VlxDoc::OnNewDocument() {
+template <class Load>
+bool VlxDoc::OpenWith(Load&& load) {
   if (!Claim()) return false;
   try {
-    ActivityEntry(L"Opening a new document");
-    content_.reset(new VlxDocF());
+    // Filled before the threads start: they must never see a network being replaced.
+    auto fresh = std::make_unique<VlxDocF>();
+    if (!load(*fresh)) {
+      Release();
+      return false;
+    }
+    content_.reset(fresh.release());
     Start();
     return true;
   } catch (...) {
@@ -204,33 +210,28 @@ bool VlxDoc::OnNewDocument() {
   }
 }
 
+bool VlxDoc::OnNewDocument() {
+  return OpenWith([](VlxDocF&) {
+    ActivityEntry(L"Opening a new document");
+    return true;
+  });
+}
+
 bool VlxDoc::OnOpenDocument(const std::wstring& path) {
-  if (!Claim()) return false;
-  try {
+  return OpenWith([&](VlxDocF& loaded) {
     ActivityEntry(L"Opening document named: ", path);
-    // Read before the threads start: they must never see a network being replaced.
-    auto loaded = std::make_unique<VlxDocF>();
     bool ok = false;
     if (IsLegacyPath(path)) {
       ErrorLogNotifier fallback;
-      ok = LoadLegacyDocument(*loaded, path, setup_.notify_ ? *setup_.notify_ : fallback);
+      ok = LoadLegacyDocument(loaded, path, setup_.notify_ ? *setup_.notify_ : fallback);
     } else {
-      ok = PortableSerialize(*loaded, path, false);
+      ok = PortableSerialize(loaded, path, false);
     }
-    if (!ok) {
-      Release();
-      return false;
-    }
-    content_.reset(loaded.release());
+    if (!ok) return false;
     SetPath(path);
-    SetCurrentLanguage(static_cast<int>(content_->pIStd_->lng_));
-    Start();
+    SetCurrentLanguage(static_cast<int>(loaded.pIStd_->lng_));
     return true;
-  } catch (...) {
-    content_.reset();
-    Release();
-    throw;
-  }
+  });
 }
 
 bool VlxDoc::OnSaveDocument(const std::wstring& path) {

@@ -103,6 +103,10 @@ class VlxDoc {
 
   bool Claim();
   void Release();
+  // Claims the one-document slot, lets load() fill a fresh content (false: nothing is
+  // opened), then installs it and starts the threads; a failure gives the slot back.
+  template <class Load>
+  bool OpenWith(Load&& load);
   void Start();
   void Stop();
   void SetPath(const std::wstring& path);
