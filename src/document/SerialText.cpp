@@ -25,6 +25,7 @@ bool SerialText::StartLine(const std::wstring& prefix) {
     dropped = true;
   }
   lines_.push_back(prefix);
+  ++started_;
   return dropped;
 }
 

@@ -3,6 +3,7 @@
 // troubleshooting view shows.
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -25,11 +26,15 @@ class SerialText {
   std::size_t Size() const { return lines_.size(); }
   // 0 is the oldest line held.
   const std::wstring& Line(std::size_t index) const { return lines_.at(index); }
+  // Lines started since the text was made, dropped ones included: the difference between
+  // two readings is how many lines the appends between them started.
+  std::uint64_t Started() const { return started_; }
 
  private:
   bool StartLine(const std::wstring& prefix);
 
   std::deque<std::wstring> lines_;
+  std::uint64_t started_ = 0;
 };
 
 }  // namespace Velmara

@@ -83,5 +83,18 @@ TEST(SerialText, DropsTheOldestLineOnlyWhenFull) {
   EXPECT_NE(ring.Line(ring.Size() - 1).find(L"next"), std::wstring::npos);
 }
 
+TEST(SerialText, CountsStartedLinesPastTheLimit) {
+  SerialText ring;
+  for (int i = 0; i < 10000; ++i) ring.Append(L"line\n", 0);
+  const auto before = ring.Started();
+
+  ring.Append(L"more", 0);
+  ring.Append(L"\na\nb", 0);
+
+  EXPECT_EQ(before, 10001u);
+  EXPECT_EQ(ring.Started(), 10003u);
+  EXPECT_EQ(ring.Size(), SerialText::kMaxLines);
+}
+
 }  // namespace
 }  // namespace Velmara
