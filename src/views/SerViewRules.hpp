@@ -1,0 +1,68 @@
+#pragma once
+// The serial troubleshooting view's arithmetic over the document's ring of serial text
+// lines: the cursor (newest line) and start (oldest line) slots, which rows a growth
+// repaints, which rows are visible, and print pagination.
+//
+// The ring holds its lines oldest first, so row r of the view shows ring line r; slots
+// number the ring's places as if it overwrote its oldest line in place, which is how the
+// cursor and start move.
+
+#include <cstddef>
+
+#include "document/DocSignal.hpp"
+#include "views/TableLayout.hpp"
+#include "views/ViewBasics.hpp"
+
+namespace Velmara {
+
+struct SerCursor {
+  std::size_t known_ = 0;   // lines held at the last update
+  std::size_t cursor_ = 0;  // slot of the line written last
+  std::size_t start_ = 0;   // slot of the first line to draw
+  bool operator==(const SerCursor&) const = default;
+};
+
+// Rows [first_, end_) of the view.
+struct SerRows {
+  std::size_t first_ = 0;
+  std::size_t end_ = 0;
+  bool operator==(const SerRows&) const = default;
+};
+
+struct SerGrowth {
+  SerCursor cursor_;
+  SerRows band_;  // what the widget repaints: every held row when lines were dropped
+};
+
+// After signal 26 (nothing dropped) or 27 (lines dropped). `held` is the ring's line count
+// now, `newLines` how many lines the append started (0 when it only lengthened the last
+// one). A growth without dropped lines repaints from the last line known before (it may
+// have grown) to the newest; dropped lines move every row up, so all rows repaint.
+SerGrowth SerOnGrowth(const SerCursor& before, DocSignal signal, std::size_t held, std::size_t newLines);
+
+// After a font change: the view starts again just after the cursor.
+SerCursor SerRestart(const SerCursor& before, std::size_t held);
+
+// The row (0 = top) at which a slot is drawn.
+std::size_t SerRowOfSlot(const SerCursor& cursor, std::size_t held, std::size_t slot);
+
+inline constexpr int kSerTopMargin = 10;
+
+int SerLineTop(std::size_t row, int lineHeight);
+// The rows as a rectangle from x = 0 to `width`.
+RectL SerRowsRect(const SerRows& rows, int lineHeight, int width);
+Extent SerScrollExtent(std::size_t held, int lineHeight, int widestLine);
+// The scroll offset from the top (0.1 mm, >= 0) that shows the newest line at the bottom.
+int SerOffsetShowingNewest(std::size_t held, int lineHeight, int viewportHeight);
+// The rows a viewport at that offset shows, partly shown ones included.
+SerRows SerVisibleRows(int offset, int viewportHeight, int lineHeight, std::size_t held);
+
+struct SerPrint {
+  int linesPerPage_ = 0;
+  int pages_ = 1;
+  bool operator==(const SerPrint&) const = default;
+};
+// Printable height in 0.1 mm. A page that holds no line prints the lines' first page empty.
+SerPrint SerPrintOf(std::size_t held, int printableHeight);
+
+}  // namespace Velmara

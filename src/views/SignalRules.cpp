@@ -1,0 +1,141 @@
+#include "views/SignalRules.hpp"
+
+#include "base/Assert.hpp"
+#include "catalogue/DictTokens.hpp"
+#include "catalogue/Dictionary.hpp"
+
+namespace Velmara {
+
+namespace {
+
+using S = DocSignal;
+
+// Texts every view shares: receptions and registrations, then the edit commands.
+const StaticDictInd* CommonToken(DocSignal signal) {
+  switch (signal) {
+    case S::RxOk: return &CTW_RX_OK;
+    case S::RxKo: return &CTW_RX_KO;
+    case S::RyOk: return &CTW_RY_OK;
+    case S::RyKo: return &CTW_RY_KO;
+    case S::RgOk: return &CTW_RG_OK;
+    case S::RgKo: return &CTW_RG_KO;
+    case S::RhOk: return &CTW_RH_OK;
+    case S::RhKo: return &CTW_RH_KO;
+    case S::Edited: return &CTW_ID_EDIT_EDIT;
+    case S::Language: return &CTW_ID_EDIT_LANGUAGE;
+    case S::Added: return &CTW_ID_EDIT_ADD;
+    case S::Removed: return &CTW_ID_EDIT_REMOVE;
+    case S::RxSwitched: return &CTW_ID_EDIT_RX;
+    case S::UserLogin: return &CTW_ID_EDIT_LOGIN;
+    case S::SupervisorLogin: return &CTW_ID_EDIT_LOGIN_SUP;
+    default: return nullptr;
+  }
+}
+
+bool Between(DocSignal s, DocSignal first, DocSignal last) {
+  return static_cast<int>(s) >= static_cast<int>(first) && static_cast<int>(s) <= static_cast<int>(last);
+}
+
+ViewReaction StatusReaction(DocSignal s) {
+  ViewReaction r;
+  if (s == S::Edited || s == S::Added || s == S::Removed || s == S::FontStatus || s == S::Language) {
+    r.message_ = true;
+    r.retitle_ = s == S::Language;
+    r.remeasure_ = true;
+    r.repaint_ = Repaint::Whole;
+  } else if (Between(s, S::RxOk, S::TyOk) || Between(s, S::RgOk, S::RhKo)) {
+    r.message_ = true;
+    r.repaint_ = Repaint::Row;
+  } else if (Between(s, S::RxSwitched, S::SupervisorLogin)) {
+    r.message_ = true;
+  }
+  return r;
+}
+
+ViewReaction OptionsReaction(DocSignal s) {
+  ViewReaction r;
+  if (Between(s, S::RxOk, S::RyKo) || Between(s, S::RgOk, S::Edited)) {
+    r.message_ = true;
+    r.remeasure_ = true;  // every drawing of this view measures again
+    r.repaint_ = Repaint::Whole;
+  } else if (s == S::Language || s == S::Added || s == S::Removed || s == S::FontOptions ||
+             s == S::IntervalDisplay) {
+    r.message_ = true;
+    r.retitle_ = s == S::Language;
+    r.remeasure_ = true;
+    r.repaint_ = Repaint::Whole;
+  } else if (Between(s, S::RxSwitched, S::SupervisorLogin)) {
+    r.message_ = true;
+  }
+  return r;
+}
+
+ViewReaction SerialReaction(DocSignal s) {
+  ViewReaction r;
+  if (s == S::Language) {
+    r.message_ = true;
+    r.retitle_ = true;
+  } else if (Between(s, S::RxOk, S::TyOk) || Between(s, S::RgOk, S::RhKo) ||
+             Between(s, S::RxSwitched, S::SupervisorLogin)) {
+    r.message_ = true;
+  } else if (s == S::FontStatus) {
+    r.message_ = true;
+    r.remeasure_ = true;
+    r.serialRestart_ = true;
+    r.repaint_ = Repaint::Whole;
+  } else if (s == S::SerialTextGrew || s == S::SerialTextWrapped) {
+    r.message_ = true;
+    r.serialGrowth_ = true;
+    r.repaint_ = Repaint::Whole;  // the widget narrows it to the band of the new lines
+  }
+  return r;
+}
+
+}  // namespace
+
+const StaticDictInd* SignalToken(ViewKind view, DocSignal signal) {
+  switch (view) {
+    case ViewKind::Status:
+      if (signal == S::TyOk) return &CTW_TY_OK;
+      if (signal == S::FontStatus) return &CTW_ID_EDIT_FONTFORSTATUS;
+      return CommonToken(signal);
+    case ViewKind::Options:
+      if (signal == S::PlotPrinted) return &CTW_ID_EDINSTR_PRINT_NEXT;
+      if (signal == S::PlotUpdate) return &CTW_ID_EDINSTR_UPD_NEXT;
+      if (signal == S::FontOptions) return &CTW_ID_EDIT_FONT_OPTION;
+      if (signal == S::IntervalDisplay) return &CTW_ID_EDIT_TIME_INTERVALS_AS_DHMS;
+      return CommonToken(signal);
+    case ViewKind::Serial:
+      if (signal == S::TyOk) return &CTW_TY_OK;
+      if (signal == S::FontStatus) return &CTW_ID_EDIT_FONTFORSTATUS;
+      if (signal == S::SerialTextGrew || signal == S::SerialTextWrapped) return &CTW_Serial_Line_Troubleshooting;
+      return CommonToken(signal);
+  }
+  return nullptr;
+}
+
+std::wstring SignalMessage(ViewKind view, int address, const std::wstring& name, DocSignal signal) {
+  VL_ASSERT(address >= 0 && address <= 255, "Address out of range");
+  std::wstring text;
+  if (address != 0) {
+    text = std::to_wstring(address);
+    if (signal != S::Removed) text += L" - " + name;
+    text += L": ";
+  }
+  if (const StaticDictInd* token = SignalToken(view, signal))
+    text += Translate(*token);
+  else if (view == ViewKind::Serial)
+    text += L"???";
+  return text;
+}
+
+ViewReaction ReactionTo(ViewKind view, DocSignal signal) {
+  switch (view) {
+    case ViewKind::Status: return StatusReaction(signal);
+    case ViewKind::Options: return OptionsReaction(signal);
+    case ViewKind::Serial: return SerialReaction(signal);
+  }
+  return {};
+}
+
+}  // namespace Velmara

@@ -1,0 +1,38 @@
+#pragma once
+// How the status, options and serial views answer the document's change signal: the
+// message for the frame's status line and what each view redraws.
+
+#include <string>
+
+#include "catalogue/StaticDictInd.hpp"
+#include "document/DocSignal.hpp"
+
+namespace Velmara {
+
+enum class ViewKind { Status, Options, Serial };
+
+// The token of the signal's message in that view; nullptr when the view has none.
+const StaticDictInd* SignalToken(ViewKind view, DocSignal signal);
+
+// The status-line message: for an address other than 0 the address, then (unless the
+// instrument was removed) " - " and its name, then ": "; then the signal's text in the
+// current language. Without a token the text is empty, or "???" in the serial view.
+// An address outside 0..255 is the assertion "Address out of range".
+std::wstring SignalMessage(ViewKind view, int address, const std::wstring& name, DocSignal signal);
+
+enum class Repaint { None, Row, Whole };
+
+struct ViewReaction {
+  bool message_ = false;    // show the message in the frame's status line
+  bool retitle_ = false;    // set the window title and refresh the frame's menu texts
+  bool remeasure_ = false;  // measure the layout again with the view's font
+  Repaint repaint_ = Repaint::None;
+  bool serialGrowth_ = false;   // serial view: move the cursor over the new lines
+  bool serialRestart_ = false;  // serial view: start again after the cursor
+  bool operator==(const ViewReaction&) const = default;
+};
+
+// Row means the row of the signal's address (status view only).
+ViewReaction ReactionTo(ViewKind view, DocSignal signal);
+
+}  // namespace Velmara

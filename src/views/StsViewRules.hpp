@@ -1,0 +1,85 @@
+#pragma once
+// The status view's arithmetic: columns, row texts and colours by link and alarm state,
+// the one row a reception repaints, scroll extent and print pagination.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/InstrLink.hpp"
+#include "views/PrintRules.hpp"
+#include "views/TableLayout.hpp"
+#include "views/ViewBasics.hpp"
+
+namespace Velmara {
+
+class MAP;
+class Node;
+
+inline constexpr std::array<int, 4> kStsPositions{20, 360, 530, 930};  // Name, Link, Alarm, Status
+
+struct StsLayout {
+  int pitch_ = 0;
+  std::array<int, 4> anchors_{};  // Name, Link, Alarm, Status
+  bool operator==(const StsLayout&) const = default;
+};
+
+StsLayout StsLayoutOf(const TextMeasure& measure);
+
+// The header texts in the current language, one per column.
+std::array<std::wstring, 4> StsHeader();
+
+struct StsRow {
+  int address_ = 0;
+  std::array<std::wstring, 4> texts_;  // name, link, alarm, status
+  std::array<Rgb, 4> colours_;
+};
+
+// "3 - text" for a code other than 0, the text alone for 0.
+std::wstring AlarmCellText(int code, const std::wstring& alarmText);
+
+// One chosen parameter: its label and its value text, none while not received.
+struct StatusItem {
+  std::wstring label_;
+  std::optional<std::wstring> value_;
+};
+// "label: value - label: ***".
+std::wstring StatusCellText(const std::vector<StatusItem>& items);
+
+// Colours of the four cells for a link state (any int, as stored) and alarm code.
+std::array<Rgb, 4> StsColours(int link, int alarmCode, Rgb textColour);
+
+// The row of one instrument; `dayForm` shows durations as days h:mm:ss. The link text of a
+// state outside 0..5 throws std::invalid_argument.
+StsRow StsRowOf(int address, const Node& node, bool dayForm, Rgb textColour);
+
+// The addresses of the active instruments, ascending: row k shows the k-th of them.
+std::vector<int> ActiveAddresses(const MAP& map);
+
+// The row number (1 = first instrument) of the address; 0 when it has no row.
+std::size_t StsRowNumber(const std::vector<int>& active, int address);
+
+// What repainting row `row` covers: from x = 0 to the end of the widest status text, from
+// its top down by one pitch less one unit.
+RectL StsRowRect(const StsLayout& layout, std::size_t row, int widestStatus);
+
+// The rectangle a reception or registration of `address` asks to repaint; none when the
+// address has no row.
+std::optional<RectL> StsRepaintRect(const StsLayout& layout, const std::vector<int>& active,
+                                    int address, int widestStatus);
+
+Extent StsScrollExtent(const StsLayout& layout, std::size_t activeCount, int widestStatus);
+
+// Print: the content width is scaled to the printable width.
+struct TablePrint {
+  int pageHeight_ = 0;  // logical units after the scaling
+  int rowsPerPage_ = 0;
+  int pages_ = 1;
+  bool operator==(const TablePrint&) const = default;
+};
+TablePrint TablePrintOf(int contentWidth, int pitch, std::size_t rows, int printableWidth,
+                        int printableHeight);
+
+}  // namespace Velmara

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/SerialText.hpp"
+#include "views/SerViewRules.hpp"
+
+namespace Velmara {
+namespace {
+
+using S = DocSignal;
+
+struct GrowthCase {
+  SerCursor before;
+  DocSignal signal;
+  std::size_t held;
+  std::size_t newLines;
+  SerCursor after;
+  SerRows band;
+};
+
+class SerGrowthTable : public ::testing::TestWithParam<GrowthCase> {};
+
+TEST_P(SerGrowthTable, MovesCursorAndStartAndGivesTheBand) {
+  const GrowthCase& c = GetParam();
+
+  const SerGrowth growth = SerOnGrowth(c.before, c.signal, c.held, c.newLines);
+
+  EXPECT_EQ(growth.cursor_, c.after);
+  EXPECT_EQ(growth.band_, c.band);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerGrowthTable,
+    ::testing::Values(
+        // the first line
+        GrowthCase{{0, 0, 0}, S::SerialTextGrew, 1, 1, {1, 0, 0}, {0, 1}},
+        // two new lines: from the last known one, which may have grown, to the newest
+        GrowthCase{{5, 4, 0}, S::SerialTextGrew, 7, 2, {7, 6, 0}, {4, 7}},
+        // the last line grew, no new line
+        GrowthCase{{7, 6, 0}, S::SerialTextGrew, 7, 0, {7, 6, 0}, {6, 7}},
+        // the 10001st line
+        GrowthCase{{10000, 9999, 0}, S::SerialTextWrapped, 10000, 1, {10000, 0, 1}, {0, 10000}},
+        GrowthCase{{10000, 0, 1}, S::SerialTextWrapped, 10000, 1, {10000, 1, 2}, {0, 10000}},
+        GrowthCase{{10000, 9999, 0}, S::SerialTextWrapped, 10000, 0, {10000, 0, 1}, {0, 10000}},
+        // one append crossing the limit with three lines drops two
+        GrowthCase{{9999, 9998, 0}, S::SerialTextWrapped, 10000, 3, {10000, 1, 2}, {0, 10000}},
+        // a new, shorter text starts over
+        GrowthCase{{50, 49, 0}, S::SerialTextGrew, 2, 2, {2, 1, 0}, {0, 2}}));
+
+TEST(SerViewRules, RestartAfterAFontChangeBeginsAfterTheCursor) {
+  EXPECT_EQ(SerRestart({10000, 0, 1}, 10000).start_, 1u);
+  EXPECT_EQ(SerRestart({10000, 9999, 0}, 10000).start_, 0u);
+  EXPECT_EQ(SerRestart({5, 4, 0}, 5).start_, 0u);
+  EXPECT_EQ(SerRestart({}, 0).start_, 0u);
+}
+
+// Drives the rules with the document's ring as a widget would: one signal per append.
+class SerRing : public ::testing::Test {
+ protected:
+  DocSignal Append(const std::wstring& text) {
+    const std::uint64_t before = ring_.Started();
+    const bool dropped = ring_.Append(text, 0);
+    const DocSignal signal = dropped ? S::SerialTextWrapped : S::SerialTextGrew;
+    last_ = SerOnGrowth(cursor_, signal, ring_.Size(), static_cast<std::size_t>(ring_.Started() - before));
+    cursor_ = last_.cursor_;
+    return signal;
+  }
+  // A line without its time prefix.
+  std::wstring Text(std::size_t index) const { return ring_.Line(index).substr(10); }
+  std::size_t NewestRow() const { return SerRowOfSlot(cursor_, ring_.Size(), cursor_.cursor_); }
+
+  SerialText ring_;
+  SerCursor cursor_;
+  SerGrowth last_;
+};
+
+TEST_F(SerRing, The10001stLineDropsTheFirstAndStaysNewestAtTheBottom) {
+  Append(L"line 1");
+  for (int i = 2; i <= 10000; ++i) ASSERT_EQ(Append(L"\nline " + std::to_wstring(i)), S::SerialTextGrew) << i;
+  ASSERT_EQ(cursor_, (SerCursor{10000, 9999, 0}));
+
+  const DocSignal signal = Append(L"\nline 10001");
+
+  EXPECT_EQ(signal, S::SerialTextWrapped);
+  EXPECT_EQ(ring_.Size(), 10000u);
+  EXPECT_EQ(Text(0), L"line 2");
+  EXPECT_EQ(cursor_, (SerCursor{10000, 0, 1}));
+  EXPECT_EQ(NewestRow(), 9999u);
+  EXPECT_EQ(Text(NewestRow()), L"line 10001");
+  EXPECT_EQ(last_.band_, (SerRows{0, 10000}));
+}
+
+TEST_F(SerRing, SeveralLinesInOneAppendKeepTheNewestAtTheBottom) {
+  Append(L"line 1");
+  for (int i = 2; i <= 9999; ++i) Append(L"\nline " + std::to_wstring(i));
+
+  Append(L"\na\nb\nc");
+
+  EXPECT_EQ(cursor_, (SerCursor{10000, 1, 2}));
+  EXPECT_EQ(NewestRow(), 9999u);
+  EXPECT_EQ(Text(NewestRow()), L"c");
+  EXPECT_EQ(Text(SerRowOfSlot(cursor_, ring_.Size(), cursor_.start_)), L"line 3");
+}
+
+TEST_F(SerRing, GrowingTextRepaintsOnlyTheNewBand) {
+  Append(L"one\ntwo");
+
+  Append(L" more\nthree\nfour");
+
+  EXPECT_EQ(last_.band_, (SerRows{1, 4}));
+  EXPECT_EQ(SerRowsRect(last_.band_, 30, 800), (RectL{0, -40, 800, -130}));
+}
+
+TEST(SerViewRules, ScrollingToTheEndShowsTheNewestLines) {
+  const int offset = SerOffsetShowingNewest(10000, 30, 600);
+
+  EXPECT_EQ(offset, 10 + 10000 * 30 - 600);
+  EXPECT_EQ(SerVisibleRows(offset, 600, 30, 10000), (SerRows{9980, 10000}));
+  EXPECT_EQ(SerOffsetShowingNewest(5, 30, 600), 0);
+  EXPECT_EQ(SerVisibleRows(0, 600, 30, 5), (SerRows{0, 5}));
+  EXPECT_EQ(SerVisibleRows(15, 60, 30, 100), (SerRows{0, 3}));
+  EXPECT_EQ(SerScrollExtent(10000, 30, 4200), (Extent{4200, 300010}));
+}
+
+}  // namespace
+}  // namespace Velmara
