@@ -138,4 +138,8 @@ ViewReaction ReactionTo(ViewKind view, DocSignal signal) {
   return {};
 }
 
+Repaint RepaintFor(const ViewReaction& reaction, int address) {
+  return reaction.repaint_ == Repaint::Row && address == 0 ? Repaint::Whole : reaction.repaint_;
+}
+
 }  // namespace Velmara

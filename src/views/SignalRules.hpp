@@ -35,4 +35,8 @@ struct ViewReaction {
 // Row means the row of the signal's address (status view only).
 ViewReaction ReactionTo(ViewKind view, DocSignal signal);
 
+// What to repaint for the signal's address: a row signal for address 0 (the whole
+// document) repaints the whole view.
+Repaint RepaintFor(const ViewReaction& reaction, int address);
+
 }  // namespace Velmara

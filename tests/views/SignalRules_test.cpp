@@ -72,6 +72,14 @@ TEST_F(SignalRules, AddressOutOfRangeIsAnAssertion) {
   }
 }
 
+TEST_F(SignalRules, RowSignalForTheWholeDocumentRepaintsAll) {
+  const ViewReaction row = ReactionTo(ViewKind::Status, S::RxOk);
+
+  EXPECT_EQ(RepaintFor(row, 12), Repaint::Row);
+  EXPECT_EQ(RepaintFor(row, 0), Repaint::Whole);
+  EXPECT_EQ(RepaintFor(ReactionTo(ViewKind::Status, S::UserLogin), 0), Repaint::None);
+}
+
 struct ReactionCase {
   ViewKind view;
   DocSignal signal;
