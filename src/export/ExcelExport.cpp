@@ -73,8 +73,9 @@ ExcelExportResult Write(const ExcelExportTexts& texts,
   }
 
   const bool saved = book.SaveAs(path);
-  ExcelExportResult result{
-      saved, saved ? std::string() : "the workbook cannot be written: " + book.LastError()};
+  ExcelExportResult result{saved,
+                           saved ? std::string() : "the workbook cannot be written: " + book.LastError(),
+                           history.labels_.size(), history.times_.size()};
   book.Close();
   return result;
 }

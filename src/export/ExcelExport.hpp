@@ -32,10 +32,13 @@ struct ExcelExportTexts {
   std::wstring timeHeader_;  // C3
 };
 
-// Whether the workbook was written and, when not, what failed.
+// Whether the workbook was written and, when not, what failed; how much history there
+// was, so that the caller can say what the sheet limits left out.
 struct ExcelExportResult {
   bool ok_ = false;
   std::string reason_;
+  std::size_t paramsRead_ = 0;   // parameters in the history (the sheet takes kExcelMaxParams)
+  std::size_t samplesRead_ = 0;  // samples in the history (the sheet takes kExcelMaxSamples)
 };
 
 // appName " - " kVersionText " - " the local time as "YYYY-MM-DD HH:MM:SS".

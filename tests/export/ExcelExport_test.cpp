@@ -120,6 +120,8 @@ TEST(ExcelExport, KeepsWithinTheSheetLimitsAndWritesEmptyPeriods) {
     const VL::Test::XlsBook book = VL::Test::ReadXls(path);
 
     ASSERT_TRUE(result.ok_) << result.reason_;
+    EXPECT_EQ(result.paramsRead_, c.params);  // what the caller reports as left out
+    EXPECT_EQ(result.samplesRead_, c.samples);
     ASSERT_EQ(book.sheets.size(), 1u);
     EXPECT_EQ(book.sheets[0].rows, c.rows);
     EXPECT_EQ(book.sheets[0].columns, c.columns);

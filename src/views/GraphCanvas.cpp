@@ -1,0 +1,272 @@
+#include "views/GraphCanvas.hpp"
+
+#include <cmath>
+#include <exception>
+
+namespace Velmara {
+
+namespace {
+
+// More ticks than this on one axis means the step no longer fits the window.
+constexpr double kMostTicks = 200;
+// The title row takes only the height of its text.
+constexpr double kTitleStretch = 0.001;
+
+bool StepFits(const QCPRange& range, double step) { return step > 0 && range.size() / step <= kMostTicks; }
+
+QColor ToQColor(const GraphColour& c) { return QColor::fromRgbF(c.r_, c.g_, c.b_, c.a_); }
+
+QFont ToQFont(const GraphFont& f) {
+  QFont font(QString::fromStdWString(f.face_));
+  font.setPixelSize(f.pixelHeight_);
+  font.setWeight(static_cast<QFont::Weight>(f.weight_));
+  font.setItalic(f.italic_);
+  font.setUnderline(f.underline_);
+  font.setStrikeOut(f.strikeOut_);
+  return font;
+}
+
+// A gradient over whatever rectangle it fills: 0 degrees left to right, 90 bottom to top.
+QBrush ToQBrush(const GraphGradient& g) {
+  const double rad = g.angle_ * M_PI / 180.0;
+  const double dx = std::cos(rad) / 2;
+  const double dy = std::sin(rad) / 2;
+  QLinearGradient gradient(0.5 - dx, 0.5 + dy, 0.5 + dx, 0.5 - dy);
+  gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+  gradient.setColorAt(0, ToQColor(g.from_));
+  gradient.setColorAt(1, ToQColor(g.to_));
+  return QBrush(gradient);
+}
+
+}  // namespace
+
+// Time labels in the document's strftime-style pattern; the keys are seconds after the
+// period start, the grid step is the zoom rules' (the time axis has no automatic steps).
+class GraphTimeTicker : public QCPAxisTicker {
+ public:
+  long from_ = 0;
+  std::wstring pattern_;
+  double step_ = 1;
+
+ protected:
+  double getTickStep(const QCPRange& range) override {
+    return StepFits(range, step_) ? step_ : QCPAxisTicker::getTickStep(range);
+  }
+  int getSubTickCount(double) override { return 0; }
+  QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+    try {
+      return QString::fromStdWString(GraphTimeLabelText(from_ + std::lround(tick), pattern_));
+    } catch (const std::exception&) {
+      return {};  // a moment without a local date-time, or a pattern too long to show
+    }
+  }
+};
+
+// Value numbers in the document's printf-style pattern; steps automatic or the zoom rules'.
+class GraphValueTicker : public QCPAxisTicker {
+ public:
+  std::wstring pattern_ = kGraphDefaultNumberPattern;
+  bool autoSteps_ = false;
+  double step_ = 0.1;
+
+ protected:
+  double getTickStep(const QCPRange& range) override {
+    return !autoSteps_ && StepFits(range, step_) ? step_ : QCPAxisTicker::getTickStep(range);
+  }
+  QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+    return QString::fromStdWString(GraphNumberText(pattern_, tick));
+  }
+};
+
+GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
+  plotLayout()->clear();  // no default axis rect: an empty view shows nothing
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+}
+
+void GraphCanvas::ClearPlot() {
+  clearGraphs();
+  plotLayout()->clear();
+  rects_.clear();
+  graphs_.clear();
+  timeTickers_.clear();
+  valueTickers_.clear();
+  title_ = nullptr;
+  delete margins_;
+  margins_ = nullptr;
+  plot_ = GraphPlot();
+}
+
+void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
+  ClearPlot();
+  plot_ = std::move(plot);
+  if (plot_.strips_.empty() || plot_.times_.empty()) return;
+  title_ = new QCPTextElement(this, QString::fromStdWString(layout.title_));
+  plotLayout()->addElement(0, 0, title_);
+  margins_ = new QCPMarginGroup(this);
+  QVector<double> keys(static_cast<qsizetype>(plot_.times_.size()));
+  for (std::size_t j = 0; j < plot_.times_.size(); ++j) keys[static_cast<qsizetype>(j)] = static_cast<double>(plot_.times_[j]);
+  for (std::size_t i = 0; i < plot_.strips_.size(); ++i) {
+    const GraphStrip& strip = plot_.strips_[i];
+    const GraphStripLayout* shape = i < layout.strips_.size() ? &layout.strips_[i] : nullptr;
+    auto* rect = new QCPAxisRect(this, true);
+    plotLayout()->addElement(static_cast<int>(i) + 1, 0, rect);
+    rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins_);
+    rect->setObjectName(QString::fromStdWString(strip.name_));
+    QCPAxis* time = rect->axis(QCPAxis::atBottom);
+    QCPAxis* value = rect->axis(QCPAxis::atLeft);
+    QCPAxis* right = rect->axis(QCPAxis::atRight);
+    value->setLabel(QString::fromStdWString(strip.label_));
+    // Of the frame only the right line is drawn; its label copies the left one, hidden.
+    right->setVisible(true);
+    right->setTicks(false);
+    right->setTickLabels(false);
+    right->setLabel(QString());
+    const bool timeAxis = shape == nullptr || shape->showTimeAxis_;
+    time->setTickLabels(timeAxis);
+    time->setLabel(timeAxis ? QString::fromStdWString(layout.timeLabel_) : QString());
+    QSharedPointer<GraphTimeTicker> timeTicker(new GraphTimeTicker);
+    timeTicker->from_ = plot_.from_;
+    time->setTicker(timeTicker);
+    QSharedPointer<GraphValueTicker> valueTicker(new GraphValueTicker);
+    value->setTicker(valueTicker);
+    timeTickers_.push_back(timeTicker.data());
+    valueTickers_.push_back(valueTicker.data());
+
+    QCPGraph* graph = addGraph(time, value);
+    QVector<double> values(static_cast<qsizetype>(strip.values_.size()));
+    for (std::size_t j = 0; j < strip.values_.size(); ++j) values[static_cast<qsizetype>(j)] = strip.values_[j];
+    graph->setData(keys, values, true);
+    graph->setAdaptiveSampling(true);  // bounds the drawing cost of long histories
+    rects_.push_back(rect);
+    graphs_.push_back(graph);
+    plotLayout()->setRowStretchFactor(static_cast<int>(i) + 1, shape != nullptr ? shape->stretch_ : 1.0);
+  }
+  plotLayout()->setRowStretchFactor(0, kTitleStretch);
+  ApplyWindows(ResetZoom(plot_));
+}
+
+void GraphCanvas::ApplyStyle(const GraphStyle& style) {
+  const SampleRange shown = VisibleSamples();
+  style_ = style;
+  if (!HasPlot()) return;
+  const QFont font = ToQFont(style.font_);
+  const QColor colour = ToQColor(style.colour_);
+  setBackground(ToQBrush(style.regionBackground_));
+  title_->setFont(font);
+  title_->setTextColor(colour);
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    QCPAxisRect* rect = rects_[i];
+    rect->setBackground(ToQBrush(style.axisBackground_));
+    for (QCPAxis* axis : {rect->axis(QCPAxis::atLeft), rect->axis(QCPAxis::atBottom)}) {
+      axis->setLabelFont(font);
+      axis->setLabelColor(colour);
+      axis->setTickLabelFont(font);
+      axis->setTickLabelColor(colour);
+    }
+    // Counterclockwise as the document stores it; a turned label ends at its tick.
+    rect->axis(QCPAxis::atBottom)->setTickLabelRotation(-style.timeLabelAngle_);
+    timeTickers_[i]->pattern_ = style.datePattern_;
+    valueTickers_[i]->pattern_ = style.numberPattern_;
+    valueTickers_[i]->autoSteps_ = style.valueAutoSteps_;
+    graphs_[i]->setPen(QPen(colour, style.curveWidth_));
+  }
+  ApplyWindows(ZoomToSamples(plot_, shown.first_, shown.last_));
+}
+
+void GraphCanvas::ApplyWindows(const std::vector<GraphWindow>& windows) {
+  for (std::size_t i = 0; i < rects_.size() && i < windows.size(); ++i) {
+    const GraphWindow& w = windows[i];
+    rects_[i]->axis(QCPAxis::atBottom)->setRange(w.x0_, w.x1_);
+    // A flat series still needs a value range of some height.
+    const double pad = w.y1_ - w.y0_ > 0 ? 0 : w.yStep_;
+    rects_[i]->axis(QCPAxis::atLeft)->setRange(w.y0_ - pad, w.y1_ + pad);
+    timeTickers_[i]->step_ = w.xStep_;
+    timeTickers_[i]->setTickOrigin(w.x0_);
+    valueTickers_[i]->step_ = w.yStep_;
+    valueTickers_[i]->setTickOrigin(w.y0_);
+  }
+}
+
+SampleRange GraphCanvas::VisibleSamples() const {
+  if (!HasPlot()) return {};
+  const QCPRange range = rects_.front()->axis(QCPAxis::atBottom)->range();
+  return {NearestSample(plot_.times_, range.lower), NearestSample(plot_.times_, range.upper)};
+}
+
+bool GraphCanvas::Zoom(const GraphZoomStep& step) {
+  if (!HasPlot() || step.kind_ == GraphZoomStep::Kind::None) return false;
+  if (step.kind_ == GraphZoomStep::Kind::Reset) {
+    ApplyWindows(ResetZoom(plot_));
+  } else {
+    const QCPAxis* time = rects_.front()->axis(QCPAxis::atBottom);
+    const std::optional<SampleRange> r = ZoomAround(plot_.times_, time->range().lower, time->range().upper,
+                                                    step.factor_, time->pixelToCoord(lastLeft_.x()));
+    if (!r) return false;
+    ApplyWindows(ZoomToSamples(plot_, r->first_, r->last_));
+  }
+  replot(QCustomPlot::rpQueuedReplot);
+  return true;
+}
+
+QString GraphCanvas::PointerTextAt(const QPoint& pos) const {
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    if (!rects_[i]->outerRect().contains(pos)) continue;
+    const GraphPointer pointer{pos.x(), pos.y(), i, rects_[i]->axis(QCPAxis::atBottom)->pixelToCoord(pos.x())};
+    try {
+      return QString::fromStdWString(GraphPointerText(plot_, pointer, style_.datePattern_));
+    } catch (const std::exception&) {
+      return {};  // a date the clock cannot show
+    }
+  }
+  return {};
+}
+
+bool GraphCanvas::Enter() { return !(busyGuard_ && busyGuard_(true)); }
+
+void GraphCanvas::Leave() {
+  if (busyGuard_) busyGuard_(false);
+}
+
+void GraphCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) lastLeft_ = event->pos();
+  QCustomPlot::mousePressEvent(event);
+}
+
+void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
+  QCustomPlot::mouseMoveEvent(event);
+  if (!HasPlot() || !Enter()) return;
+  Q_EMIT PointerTextChanged(PointerTextAt(event->pos()));
+  Leave();
+}
+
+void GraphCanvas::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (!HasPlot() || !Enter()) return;
+  Zoom(WheelZoom(event->angleDelta().y()));
+  Leave();
+}
+
+void GraphCanvas::keyPressEvent(QKeyEvent* event) {
+  const GraphKey key = GraphKeyOf(event->key());
+  if (key == GraphKey::Other) {
+    QCustomPlot::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!HasPlot() || !Enter()) return;
+  Zoom(KeyZoom(key, event->count()));
+  Leave();
+}
+
+GraphKey GraphKeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_0: return GraphKey::Zero;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return GraphKey::Plus;
+    case Qt::Key_Minus: return GraphKey::Minus;
+    default: return GraphKey::Other;
+  }
+}
+
+}  // namespace Velmara

@@ -1,0 +1,89 @@
+#pragma once
+// The plot of a graphic view on QCustomPlot: one axis rect per strip stacked in the
+// layout grid, one graph per strip. It only applies what the graph rules compute (layout,
+// style, windows, zoom steps, pointer text) and answers the keys, the wheel and the
+// pointer with them.
+
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <functional>
+#include <vector>
+
+#include "views/GraphLayout.hpp"
+#include "views/GraphPlot.hpp"
+#include "views/GraphStyle.hpp"
+#include "views/GraphZoom.hpp"
+#include "views/QcpInclude.hpp"
+
+namespace Velmara {
+
+class GraphTimeTicker;
+class GraphValueTicker;
+
+class GraphCanvas : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  explicit GraphCanvas(QWidget* parent = nullptr);
+
+  // Replaces what is shown by the plot, every sample visible. A style must follow.
+  void ShowPlot(GraphPlot plot, const GraphLayout& layout);
+  // Shows nothing.
+  void ClearPlot();
+  bool HasPlot() const { return !rects_.empty(); }
+  std::size_t StripCount() const { return rects_.size(); }
+  const GraphPlot& Plot() const { return plot_; }
+  QCPAxisRect* Strip(std::size_t i) const { return rects_.at(i); }
+  QCPGraph* Curve(std::size_t i) const { return graphs_.at(i); }
+
+  // Fonts, colours, curve width, label formats and backgrounds; each strip keeps the
+  // samples it shows.
+  void ApplyStyle(const GraphStyle& style);
+  const GraphStyle& Style() const { return style_; }
+
+  // One window per strip, as the zoom rules give them.
+  void ApplyWindows(const std::vector<GraphWindow>& windows);
+  // The samples the strips show now (nearest to the time axis's ends).
+  SampleRange VisibleSamples() const;
+
+  // A reset or a zoom step around the last left-button position; false when refused or
+  // without a plot.
+  bool Zoom(const GraphZoomStep& step);
+
+  // The status-line text for the pointer at a widget position; empty outside the strips.
+  QString PointerTextAt(const QPoint& pos) const;
+
+  // Called with true before a key, wheel or pointer event is handled and with false after;
+  // returns whether the view was busy already, in which case the event is dropped.
+  void SetBusyGuard(std::function<bool(bool)> guard) { busyGuard_ = std::move(guard); }
+
+ Q_SIGNALS:
+  void PointerTextChanged(const QString& text);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool Enter();
+  void Leave();
+
+  GraphPlot plot_;
+  GraphStyle style_;
+  std::vector<QCPAxisRect*> rects_;
+  std::vector<QCPGraph*> graphs_;
+  // Owned by their axes; cleared with them.
+  std::vector<GraphTimeTicker*> timeTickers_;
+  std::vector<GraphValueTicker*> valueTickers_;
+  QCPTextElement* title_ = nullptr;
+  QCPMarginGroup* margins_ = nullptr;
+  QPoint lastLeft_;
+  std::function<bool(bool)> busyGuard_;
+};
+
+// The graph key of a Qt key: "0" resets, "+" (or "=", the plus key unshifted) and "-" zoom.
+GraphKey GraphKeyOf(int qtKey);
+
+}  // namespace Velmara

@@ -1,0 +1,154 @@
+#include "views/GraphCanvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <cmath>
+
+#include "HistoryFakes.hpp"
+
+namespace VL = Velmara;
+
+namespace {
+
+constexpr long kFrom = 1299225903;  // 2011-03-04 09:05:03 in Rome
+constexpr int kWidth = 900;
+constexpr int kHeight = 700;
+
+// One application for the whole test program, on the offscreen platform.
+class CanvasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_views_widgets";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+  }
+
+  // 60 samples a minute apart; strip k is a ramp with its own slope.
+  static VL::GraphPlot Plot(std::size_t strips) {
+    VL::HistoryData h;
+    for (long j = 0; j < 60; ++j) h.times_.push_back(60 * j);
+    for (std::size_t k = 0; k < strips; ++k) {
+      h.labels_.push_back(L"P" + std::to_wstring(k));
+      std::vector<double> v;
+      for (long j = 0; j < 60; ++j) v.push_back(static_cast<double>(k + 1) * static_cast<double>(j));
+      h.values_.push_back(v);
+    }
+    return VL::BuildGraph(h, kFrom, L"Cella da ... a ...").plot_;
+  }
+
+  void Show(std::size_t strips) {
+    VL::GraphPlot plot = Plot(strips);
+    const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
+    canvas_.ShowPlot(std::move(plot), layout);
+    VL::GraphOptions options;
+    options.gRGB_.v_ = 0x000000FF;  // a red no background uses
+    options.gphLTh_.v_ = 1.0f;
+    canvas_.ApplyStyle(VL::StyleOf(options, 96, false));
+    canvas_.resize(kWidth, kHeight);
+    image_ = canvas_.toPixmap(kWidth, kHeight).toImage();
+  }
+
+  // Red curve pixels inside a strip's plotting area.
+  int CurvePixels(std::size_t strip) const {
+    const QRect r = canvas_.Strip(strip)->rect();
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor c = image_.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++n;
+      }
+    return n;
+  }
+
+  const VL::Test::RomeClock clock_;
+  VL::GraphCanvas canvas_;
+  QImage image_;
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, DrawsOneStackedStripPerParameterWithItsCurve) {
+  Show(3);
+
+  ASSERT_EQ(canvas_.StripCount(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(CurvePixels(i), 100);
+    EXPECT_TRUE(canvas_.Curve(i)->adaptiveSampling());
+    EXPECT_EQ(canvas_.Strip(i)->axis(QCPAxis::atLeft)->label(), QString("P%1").arg(i));
+    if (i > 0) {
+      EXPECT_GE(canvas_.Strip(i)->outerRect().top(), canvas_.Strip(i - 1)->outerRect().bottom());
+    }
+  }
+  // Only the bottom strip carries the time axis, so it is the tallest.
+  EXPECT_FALSE(canvas_.Strip(0)->axis(QCPAxis::atBottom)->tickLabels());
+  EXPECT_TRUE(canvas_.Strip(2)->axis(QCPAxis::atBottom)->tickLabels());
+  EXPECT_EQ(canvas_.Strip(2)->axis(QCPAxis::atBottom)->label(), "Time");
+  EXPECT_GT(canvas_.Strip(2)->outerRect().height(), canvas_.Strip(0)->outerRect().height());
+  // The plotting area shows the axis gradient, not the curve colour, away from the curve.
+  const QRect top = canvas_.Strip(0)->rect();
+  const QColor corner = image_.pixelColor(top.left() + 3, top.top() + 3);
+  EXPECT_GT(corner.red(), 180);
+  EXPECT_GT(corner.blue(), 180);
+}
+
+TEST_F(CanvasTest, AnEmptyPlotShowsNoStrip) {
+  canvas_.ShowPlot(VL::GraphPlot{}, VL::GraphLayout{});
+
+  EXPECT_FALSE(canvas_.HasPlot());
+  EXPECT_FALSE(canvas_.Zoom(VL::KeyZoom(VL::GraphKey::Plus, 1)));
+  EXPECT_TRUE(canvas_.PointerTextAt(QPoint(10, 10)).isEmpty());
+}
+
+TEST_F(CanvasTest, KeysZoomEveryStripToTheSameSamplesAndZeroResets) {
+  Show(2);
+  const QCPAxis* time0 = canvas_.Strip(0)->axis(QCPAxis::atBottom);
+  const QCPAxis* time1 = canvas_.Strip(1)->axis(QCPAxis::atBottom);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(time0->coordToPixel(1800), 50), QPointF(),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&canvas_, &press);
+  QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, "+");
+
+  QApplication::sendEvent(&canvas_, &plus);
+
+  // 0..3540 s halved around 1800 s: samples 15 to 45.
+  EXPECT_DOUBLE_EQ(time0->range().lower, 900);
+  EXPECT_DOUBLE_EQ(time0->range().upper, 2700);
+  EXPECT_EQ(time1->range(), time0->range());
+  EXPECT_DOUBLE_EQ(canvas_.Strip(1)->axis(QCPAxis::atLeft)->range().upper, 2 * 45.0);
+
+  QKeyEvent zero(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, "0");
+  QApplication::sendEvent(&canvas_, &zero);
+
+  EXPECT_DOUBLE_EQ(time1->range().lower, 0);
+  EXPECT_DOUBLE_EQ(time1->range().upper, 3540);
+}
+
+TEST_F(CanvasTest, PointerTextNamesTheSampleUnderThePointerInEveryStrip) {
+  Show(2);
+  const QCPAxis* time = canvas_.Strip(1)->axis(QCPAxis::atBottom);
+  const QPoint at(static_cast<int>(std::lround(time->coordToPixel(600))), canvas_.Strip(1)->rect().center().y());
+
+  const QString text = canvas_.PointerTextAt(at);
+
+  EXPECT_TRUE(text.contains("(600s,nr.10,20)")) << text.toStdString();
+  EXPECT_TRUE(text.contains(",P0=10,P1=20)")) << text.toStdString();
+  EXPECT_TRUE(text.contains("2011-03-04 09:15:")) << text.toStdString();
+}
+
+TEST_F(CanvasTest, BusyViewsDropKeyEvents) {
+  Show(2);
+  canvas_.SetBusyGuard([](bool) { return true; });
+  const QCPRange before = canvas_.Strip(0)->axis(QCPAxis::atBottom)->range();
+  QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, "+");
+
+  QApplication::sendEvent(&canvas_, &plus);
+
+  EXPECT_EQ(canvas_.Strip(0)->axis(QCPAxis::atBottom)->range(), before);
+}
