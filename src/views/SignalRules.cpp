@@ -86,7 +86,7 @@ ViewReaction SerialReaction(DocSignal s) {
   } else if (s == S::SerialTextGrew || s == S::SerialTextWrapped) {
     r.message_ = true;
     r.serialGrowth_ = true;
-    r.repaint_ = Repaint::Whole;  // the widget narrows it to the band of the new lines
+    r.repaint_ = Repaint::Band;
   }
   return r;
 }

@@ -20,7 +20,9 @@ const StaticDictInd* SignalToken(ViewKind view, DocSignal signal);
 // An address outside 0..255 is the assertion "Address out of range".
 std::wstring SignalMessage(ViewKind view, int address, const std::wstring& name, DocSignal signal);
 
-enum class Repaint { None, Row, Whole };
+// Row: the row of the signal's address (status view). Band: the rows of the serial text
+// that the growth touched (SerOnGrowth).
+enum class Repaint { None, Row, Band, Whole };
 
 struct ViewReaction {
   bool message_ = false;    // show the message in the frame's status line
@@ -32,7 +34,6 @@ struct ViewReaction {
   bool operator==(const ViewReaction&) const = default;
 };
 
-// Row means the row of the signal's address (status view only).
 ViewReaction ReactionTo(ViewKind view, DocSignal signal);
 
 // What to repaint for the signal's address: a row signal for address 0 (the whole

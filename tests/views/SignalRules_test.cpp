@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReactionCase{ViewKind::Serial, S::RxOk, kMessage},
         ReactionCase{ViewKind::Serial, S::Language, ViewReaction{true, true, false, Repaint::None, false, false}},
         ReactionCase{ViewKind::Serial, S::FontStatus, ViewReaction{true, false, true, Repaint::Whole, false, true}},
-        ReactionCase{ViewKind::Serial, S::SerialTextGrew, ViewReaction{true, false, false, Repaint::Whole, true, false}},
-        ReactionCase{ViewKind::Serial, S::SerialTextWrapped, ViewReaction{true, false, false, Repaint::Whole, true, false}},
+        ReactionCase{ViewKind::Serial, S::SerialTextGrew, ViewReaction{true, false, false, Repaint::Band, true, false}},
+        ReactionCase{ViewKind::Serial, S::SerialTextWrapped, ViewReaction{true, false, false, Repaint::Band, true, false}},
         ReactionCase{ViewKind::Serial, S::Edited, kNothing}));
 
 }  // namespace
