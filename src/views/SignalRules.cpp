@@ -93,6 +93,24 @@ ViewReaction SerialReaction(DocSignal s) {
 
 }  // namespace
 
+std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle) {
+  switch (view) {
+    case ViewKind::Status: return Translate(CTW_Status_Title) + documentTitle;
+    case ViewKind::Options: return Translate(CTW_Options_Title) + documentTitle;
+    case ViewKind::Serial: return Translate(CTW_Serial_Line_Troubleshooting_Title) + documentTitle;
+  }
+  return documentTitle;
+}
+
+const StaticDictInd& PrintTitleToken(ViewKind view) {
+  switch (view) {
+    case ViewKind::Status: return CTW_Status;
+    case ViewKind::Options: return CTW_Options;
+    case ViewKind::Serial: break;
+  }
+  return CTW_Serial_Line_Troubleshooting;
+}
+
 const StaticDictInd* SignalToken(ViewKind view, DocSignal signal) {
   switch (view) {
     case ViewKind::Status:

@@ -11,6 +11,12 @@ namespace Velmara {
 
 enum class ViewKind { Status, Options, Serial };
 
+// The window title: the view's name in the current language followed directly by the
+// document's title.
+std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle);
+// The title of the view's printed pages.
+const StaticDictInd& PrintTitleToken(ViewKind view);
+
 // The token of the signal's message in that view; nullptr when the view has none.
 const StaticDictInd* SignalToken(ViewKind view, DocSignal signal);
 

@@ -61,6 +61,16 @@ TEST_F(SignalRules, MessageFollowsTheLanguage) {
   EXPECT_EQ(text, L"2 - Cella: IT CTW_RG_OK");
 }
 
+TEST_F(SignalRules, TitlesFollowTheLanguage) {
+  SetCurrentLanguage(1);
+
+  EXPECT_EQ(ViewTitle(ViewKind::Status, L"plant.vlxd"), L"IT CTW_Status_Titleplant.vlxd");
+  EXPECT_EQ(ViewTitle(ViewKind::Options, L"plant.vlxd"), L"IT CTW_Options_Titleplant.vlxd");
+  EXPECT_EQ(ViewTitle(ViewKind::Serial, L"x"), L"IT CTW_Serial_Line_Troubleshooting_Titlex");
+  EXPECT_EQ(PrintTitleToken(ViewKind::Status).Text(), L"CTW_Status");
+  EXPECT_EQ(PrintTitleToken(ViewKind::Options).Text(), L"CTW_Options");
+}
+
 TEST_F(SignalRules, AddressOutOfRangeIsAnAssertion) {
   for (const int address : {-1, 256, 300}) {
     try {
