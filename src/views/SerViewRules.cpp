@@ -6,6 +6,8 @@
 
 namespace Velmara {
 
+SerCursor SerCursorOf(std::size_t held) { return {held, held == 0 ? 0 : held - 1, 0}; }
+
 SerGrowth SerOnGrowth(const SerCursor& before, DocSignal signal, std::size_t held, std::size_t newLines) {
   SerGrowth growth{before, {}};
   SerCursor& c = growth.cursor_;

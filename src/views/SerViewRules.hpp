@@ -22,6 +22,9 @@ struct SerCursor {
   bool operator==(const SerCursor&) const = default;
 };
 
+// A view opened on a ring that holds `held` lines: the newest is the cursor.
+SerCursor SerCursorOf(std::size_t held);
+
 // Rows [first_, end_) of the view.
 struct SerRows {
   std::size_t first_ = 0;

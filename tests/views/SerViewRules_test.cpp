@@ -91,6 +91,18 @@ TEST_F(SerRing, The10001stLineDropsTheFirstAndStaysNewestAtTheBottom) {
   EXPECT_EQ(last_.band_, (SerRows{0, 10000}));
 }
 
+TEST_F(SerRing, ViewOpenedOnAFullRingFollowsIt) {
+  Append(L"line 1");
+  for (int i = 2; i <= 10500; ++i) Append(L"\nline " + std::to_wstring(i));
+  cursor_ = SerCursorOf(ring_.Size());
+
+  Append(L"\nline 10501");
+
+  EXPECT_EQ(NewestRow(), 9999u);
+  EXPECT_EQ(Text(NewestRow()), L"line 10501");
+  EXPECT_EQ(SerCursorOf(0), SerCursor{});
+}
+
 TEST_F(SerRing, SeveralLinesInOneAppendKeepTheNewestAtTheBottom) {
   Append(L"line 1");
   for (int i = 2; i <= 9999; ++i) Append(L"\nline " + std::to_wstring(i));
