@@ -1,5 +1,6 @@
 #pragma once
 // A parameter definition made by a test: a value type, flags and texts, nothing else.
+// Header only: the test that uses it links the catalogue and values layers.
 
 #include <memory>
 #include <optional>
