@@ -112,7 +112,7 @@ struct Reader {
     const std::wstring& text = values_.Text(id);
     std::optional<long long> seconds;
     if (dayForm_) {
-      if (const auto s = ParseDhms(text)) seconds = *s;
+      seconds = ParseDhmsTotal(text);  // beyond the day form's cap it is refused, not cut
     } else {
       seconds = ReadWhole<long long>(text);
     }

@@ -45,7 +45,7 @@ std::optional<WireSpan> WireSpanOf(const RTTypePure& type) {
 // The number the user meant, before the type rounds or clamps it.
 std::optional<double> TypedNumber(const RTTypePure& type, const std::wstring& text, bool dayForm) {
   if (dayForm && IsDelay3Type(type)) {
-    const auto seconds = ParseDhms(text);
+    const auto seconds = ParseDhmsTotal(text);  // what the cap of the day form would cut
     if (!seconds) return std::nullopt;
     return static_cast<double>(*seconds);
   }

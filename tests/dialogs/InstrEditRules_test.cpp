@@ -20,7 +20,7 @@ NodeOpt SomeOptions() {
   o.act_ = false;
   o.cpyAdvFrm_ = 4;
   o.xs_ = 90061;
-  o.ys_ = 59;
+  o.ys_ = 300L * 86400;  // beyond the day form's 194-day cap
   o.gs_ = 60;
   o.hs_ = 3661;
   o.vs_ = 1;
@@ -171,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{kLostLink, L"0", false, L""},  // a lost link raised at the first failure
         RefusalCase{kYs, L"1", false, L""},
         RefusalCase{kYs, L"315360000", false, L""},
+        RefusalCase{kYs, L"3650 0:00:00", true, L""},  // past the day form's cap, kept whole
+        RefusalCase{kYs, L"3650 0:00:01", true,
+                    L"\"Reading interval s\": \"3650 0:00:01\" is outside the range 1 to "
+                    L"315360000 seconds."},
         RefusalCase{kYs, L"315360001", false,
                     L"\"Reading interval s\": \"315360001\" is outside the range 1 to "
                     L"315360000 seconds."},

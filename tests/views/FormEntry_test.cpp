@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{L"Del3", 0, 3600, true, L"1:00:01", kOut, L"0", L"1:00:00"},
         EntryCase{L"Del3", 0, 3600, true, L"x:00", kBad, L"", L""},
         EntryCase{L"Del3", 0, 3600, false, L"3601", kOut, L"0", L"3600"},
+        EntryCase{L"Del3", kNone, kNone, true, L"999 0:00:00", kOut, L"0", L"194 4:20:15"},
         EntryCase{L"Del3", kNone, kNone, false, L"16777216", kOut, L"0", L"16777215"},
         EntryCase{L"Dy3", 1, 30, true, L"0", kOut, L"1", L"30"},  // days are no durations
         EntryCase{L"Bit", kNone, kNone, false, L"1", kOk, L"", L""},
