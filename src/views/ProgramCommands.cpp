@@ -1,5 +1,7 @@
 #include "views/ProgramCommands.hpp"
 
+#include <cwchar>
+
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/DictTokens.hpp"
 
@@ -80,6 +82,20 @@ FormSignalReaction ProgramSignalReaction(int signalAddress, int formAddress, Doc
 
 std::wstring FormReactionMessage(const FormSignalReaction& reaction) {
   return reaction.message_ != nullptr ? Translate(*reaction.message_) : std::wstring();
+}
+
+std::wstring ProgramWindowTitle(const std::wstring& documentTitle, const std::wstring& name) {
+  return documentTitle + Translate(CTW_Program_Title) + name;
+}
+
+int ProgramAddressFromPick(const std::wstring& entry) {
+  // "1" before the three digits keeps their leading zeros from reading as octal or nothing.
+  const std::wstring text = entry.size() > 3 ? L"1" + entry.substr(0, 3) : entry;
+  wchar_t* end = nullptr;
+  const long n = std::wcstol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return 0;
+  const long address = entry.size() > 3 ? n - 1000 : n;
+  return address > 0 && address <= 0x7fffffff ? static_cast<int>(address) : 0;
 }
 
 bool IsSettingsReception(DocSignal signal) {

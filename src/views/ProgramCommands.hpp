@@ -59,6 +59,14 @@ FormSignalReaction ProgramSignalReaction(int signalAddress, int formAddress, Doc
 // The translated status line text of a reaction ("" without a message).
 std::wstring FormReactionMessage(const FormSignalReaction& reaction);
 
+// The window title: the document's title, the program title text and the instrument name.
+std::wstring ProgramWindowTitle(const std::wstring& documentTitle, const std::wstring& name);
+
+// The address of the instrument dialog's chosen entry: an entry longer than 3 characters
+// gives its first 3 characters read as a decimal number ("007 Cold room" gives 7), a shorter
+// one the whole text. 0 (open nothing) for a cancelled choice or a text without an address.
+int ProgramAddressFromPick(const std::wstring& entry);
+
 // The signals that carry settings the instrument itself reported (a reception or a
 // registration of settings, not a send): those renew the settings awareness.
 bool IsSettingsReception(DocSignal signal);

@@ -119,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{8, DocSignal::RyOk, FormReaction::None, nullptr},  // another one's
                       SignalCase{8, DocSignal::Removed, FormReaction::None, nullptr}));
 
+TEST(ProgramCommands, PickedEntryGivesTheAddress) {
+  EXPECT_EQ(ProgramAddressFromPick(L"007 Cold room 1"), 7);
+  EXPECT_EQ(ProgramAddressFromPick(L"120 - K633B1"), 120);
+  EXPECT_EQ(ProgramAddressFromPick(L"12"), 12);
+  EXPECT_EQ(ProgramAddressFromPick(L""), 0);      // cancelled
+  EXPECT_EQ(ProgramAddressFromPick(L"000 x"), 0);  // address 0 opens nothing
+  EXPECT_EQ(ProgramAddressFromPick(L"abc def"), 0);
+}
+
+TEST(ProgramCommands, WindowTitleJoinsDocumentProgramAndName) {
+  ASSERT_TRUE(Velmara::Test::UseShippedCatalogue());
+
+  EXPECT_EQ(ProgramWindowTitle(L"plant.vlxd", L"Room 3"),
+            L"plant.vlxd" + Translate(CTW_Program_Title) + L"Room 3");
+}
+
 TEST(ProgramCommands, OnlyReportedSettingsRenewTheAwareness) {
   EXPECT_TRUE(IsSettingsReception(DocSignal::RyOk));
   EXPECT_TRUE(IsSettingsReception(DocSignal::RhOk));
