@@ -46,8 +46,8 @@ std::wstring_view TakeLastField(std::wstring_view& rest) {
   return field;
 }
 
-// strict: a non-numeric part fails instead of counting 0.
-std::optional<long> Dhms(std::wstring_view text, bool strict) {
+// strict: a non-numeric part fails instead of counting 0. The total is not capped.
+std::optional<long long> Dhms(std::wstring_view text, bool strict) {
   // A blank typed after the seconds must not turn them into days.
   std::wstring_view rest = Trim(text);
   if (strict && rest.empty()) return std::nullopt;
@@ -70,8 +70,10 @@ std::optional<long> Dhms(std::wstring_view text, bool strict) {
     parts[i] = v.value_or(0);
   }
   const unsigned long long total = ((parts[0] * 24 + parts[1]) * 60 + parts[2]) * 60 + parts[3];
-  return static_cast<long>(std::min<unsigned long long>(total, WireMath::kMax24));
+  return static_cast<long long>(total);
 }
+
+long Capped(long long total) { return static_cast<long>(std::min<long long>(total, WireMath::kMax24)); }
 
 }  // namespace
 
@@ -125,8 +127,14 @@ std::wstring SecondsToDhms(long seconds) {
   return text;
 }
 
-long DhmsToSeconds(std::wstring_view text) { return *Dhms(text, false); }
+long DhmsToSeconds(std::wstring_view text) { return Capped(*Dhms(text, false)); }
 
-std::optional<long> ParseDhms(std::wstring_view text) { return Dhms(text, true); }
+std::optional<long> ParseDhms(std::wstring_view text) {
+  const auto total = Dhms(text, true);
+  if (!total) return std::nullopt;
+  return Capped(*total);
+}
+
+std::optional<long long> ParseDhmsTotal(std::wstring_view text) { return Dhms(text, true); }
 
 }  // namespace Velmara

@@ -32,4 +32,8 @@ long DhmsToSeconds(std::wstring_view text);
 // As DhmsToSeconds, but empty when the whole text is blank or a part is not a number.
 std::optional<long> ParseDhms(std::wstring_view text);
 
+// As ParseDhms without the cap: the whole duration typed, so that a caller can refuse what
+// the cap would silently shorten (each part saturates at 10^12).
+std::optional<long long> ParseDhmsTotal(std::wstring_view text);
+
 }  // namespace Velmara

@@ -126,6 +126,13 @@ TEST(ValueText, ParseDhmsRefusesBlankTextAndNonNumericParts) {
   EXPECT_EQ(VL::ParseDhms(L"-5"), std::nullopt);
 }
 
+TEST(ValueText, ParseDhmsTotalKeepsWhatTheCapWouldCut) {
+  EXPECT_EQ(VL::ParseDhmsTotal(L"999 0:00:00"), 999LL * 86400);
+  EXPECT_EQ(VL::ParseDhms(L"999 0:00:00"), 16777215);
+  EXPECT_EQ(VL::ParseDhmsTotal(L"1 1:01:01"), 90061);
+  EXPECT_EQ(VL::ParseDhmsTotal(L"1:x:05"), std::nullopt);
+}
+
 TEST(ValueText, DayFormShowsOnlyDelay3AsDhms) {
   const boost::any delay = VL::Delay3(90061);
   const boost::any count = VL::Dy3(90061);

@@ -1,0 +1,77 @@
+// Opening the advanced options dialog of the largest shipped model: the control table and
+// its fill (goal: the dialog open under 100 ms), and an accept.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "base/LockedLog.hpp"
+#include "base/ProgramFolder.hpp"
+#include "catalogue/InstrTables.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "dialogs/AdvancedOptions.hpp"
+#include "network/Node.hpp"
+
+namespace {
+
+using namespace Velmara;
+
+std::wstring LargestModel() {
+  ActivityLog().SetTap([](std::string_view) {});
+  const bool loaded = LoadXmlResources(ResourceFolder(), false).empty();
+  ActivityLog().SetTap({});
+  if (!loaded) return {};
+  std::wstring best;
+  std::size_t most = 0;
+  for (const auto& code : InstrCodes()) {
+    const std::size_t n = InstrByCode(code)->Params().size();
+    if (n > most) {
+      most = n;
+      best = code;
+    }
+  }
+  return best;
+}
+
+void AdvancedOptionsOpen(benchmark::State& state) {
+  const std::wstring code = LargestModel();
+  if (code.empty()) {
+    state.SkipWithError("the shipped resources did not load");
+    return;
+  }
+  Node node(code);
+  InstrPars settings;
+  for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());
+  node.LatestSettings(settings);
+  const OptionLists lists = OptionListsOf(node);
+  const MoreValues values{node.Values(), node.ReadingsValid(), node.SettingsValid(), true};
+  for (auto _ : state) {
+    MoreTable table = BuildMoreTable(node.Params(), lists, true);
+    FillMoreTable(table, node.Params(), lists, values);
+    benchmark::DoNotOptimize(table.cells_.data());
+  }
+  state.SetLabel(std::string(code.begin(), code.end()));
+}
+BENCHMARK(AdvancedOptionsOpen)->Unit(benchmark::kMicrosecond);
+
+void AdvancedOptionsDefaultsAndAccept(benchmark::State& state) {
+  const std::wstring code = LargestModel();
+  if (code.empty()) {
+    state.SkipWithError("the shipped resources did not load");
+    return;
+  }
+  Node node(code);
+  OptionLists lists = OptionListsOf(node);
+  MoreTable table = BuildMoreTable(node.Params(), lists, true);
+  for (auto _ : state) {
+    PutMoreDefaults(node.Params(), lists);
+    FillMoreTable(table, node.Params(), lists, {node.Values(), false, false, true});
+    AcceptMoreTable(table, lists);
+    benchmark::DoNotOptimize(lists.frm_.data());
+  }
+}
+BENCHMARK(AdvancedOptionsDefaultsAndAccept)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,65 @@
+// The program form of the largest shipped model: its grid and the texts of every control,
+// as a window computes them when it opens (goal: building and showing under 50 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/LockedLog.hpp"
+#include "base/ProgramFolder.hpp"
+#include "catalogue/InstrTables.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "network/Node.hpp"
+#include "views/ProgramForm.hpp"
+
+namespace {
+
+using namespace Velmara;
+
+// The model with the most parameters; empty when the resources did not load.
+std::wstring LargestModel() {
+  ActivityLog().SetTap([](std::string_view) {});
+  const bool loaded = LoadXmlResources(ResourceFolder(), false).empty();
+  ActivityLog().SetTap({});
+  if (!loaded) return {};
+  std::wstring best;
+  std::size_t most = 0;
+  for (const auto& code : InstrCodes()) {
+    const std::size_t n = InstrByCode(code)->Params().size();
+    if (n > most) {
+      most = n;
+      best = code;
+    }
+  }
+  return best;
+}
+
+void ProgramFormOfLargestModel(benchmark::State& state) {
+  const std::wstring code = LargestModel();
+  if (code.empty()) {
+    state.SkipWithError("the shipped resources did not load");
+    return;
+  }
+  Node node(code);
+  InstrPars settings;
+  for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());
+  node.LatestSettings(settings);
+  const InstrPars values = node.Values();
+  for (auto _ : state) {
+    const FormGrid grid = LayoutProgramForm(node.Params(), node.VIPOFrm(), node.VIPOFrmSub(),
+                                            node.VIPOFrmGrp(),
+                                            {static_cast<int>(state.range(0)), true, true});
+    auto readings = FormReadingTexts(grid, node.Params(), values, false, true);
+    auto shown = FormSettingTexts(grid, node.Params(), settings, true, true);
+    benchmark::DoNotOptimize(readings.data());
+    benchmark::DoNotOptimize(shown.data());
+  }
+  state.SetLabel(std::string(code.begin(), code.end()) + ", " +
+                 std::to_string(node.Params().size()) + " parameters");
+}
+BENCHMARK(ProgramFormOfLargestModel)->Arg(44)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

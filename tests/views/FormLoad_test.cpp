@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.hpp"
+#include "ShippedCatalogue.hpp"
+#include "TempDir.hpp"
+#include "network/Node.hpp"
+#include "values/ValueText.hpp"
+#include "views/FormLoad.hpp"
+
+namespace Velmara {
+namespace {
+
+// Settings of a K631B5 (or another model) as texts, in settings order.
+class FormLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Velmara::Test::UseShippedCatalogue());
+    ui_.pickFile_ = [this](const std::wstring&, bool) { return path_; };
+    ui_.errorBox_ = [this] { ++boxes_; };
+    path_ = FromUtf8((dir_ / "other.vlxs").string());
+  }
+
+  static InstrParValues Values(const Node& n, const std::vector<std::wstring>& texts) {
+    InstrParValues out;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      const auto& range = *n.Params()[n.SettingPositions()[k]]->Range();
+      boost::any v = range.NewValue();
+      EXPECT_TRUE(TextToValue(range, texts[k], v, false)) << ToUtf8(texts[k]);
+      out.push_back(v);
+    }
+    return out;
+  }
+
+  static std::vector<std::wstring> Texts(const Node& n, const InstrParValues& values) {
+    std::vector<std::wstring> out;
+    for (std::size_t k = 0; k < values.size(); ++k)
+      out.push_back(values[k].empty() ? L"(empty)"
+                                      : ValueToText(*n.Params()[n.SettingPositions()[k]]->Range(),
+                                                    values[k], false));
+    return out;
+  }
+
+  // K631B5 settings: TEMP_SP, TEMP_DIFF, DEFR_INT, TEMP_HI_AL, TEMP_LO_AL, AL_DELAY, ADDR.
+  const std::vector<std::wstring> fileTexts_ = {L"5", L"1.5", L"7200", L"12", L"-8", L"600", L"7"};
+  const std::vector<std::wstring> ownTexts_ = {L"2", L"2", L"21600", L"10", L"-5", L"1800", L"12"};
+
+  Velmara::Test::TempDir dir_;
+  Velmara::Test::AllLogs logs_;
+  SettingsUi ui_;
+  std::wstring path_;
+  int boxes_ = 0;
+};
+
+TEST_F(FormLoadTest, SupervisorTakesEveryLoadedValueButKeepsTheOwnAddress) {
+  Node from(L"K631B5");
+  SaveSettings(from, 7, Values(from, fileTexts_), ui_);
+  Node own(L"K631B5");
+  own.LatestSettings(Values(own, ownTexts_));
+
+  const FormLoadResult r = LoadFormSettings(own, 12, true, ui_);
+
+  ASSERT_TRUE(r.ok_);
+  EXPECT_EQ(Texts(own, r.settings_),
+            (std::vector<std::wstring>{L"5", L"1.5", L"7200", L"12", L"-8", L"600", L"12"}));
+  EXPECT_EQ(boxes_, 0);
+}
+
+TEST_F(FormLoadTest, NormalUserTakesOnlyFreeSettings) {
+  Node from(L"K631B5");
+  SaveSettings(from, 7, Values(from, fileTexts_), ui_);
+  Node own(L"K631B5");
+  own.LatestSettings(Values(own, ownTexts_));
+  own.VIPOFrm()[own.SettingPositions()[0]].frmFreeOpt_ = true;
+  own.VIPOFrm()[own.SettingPositions()[6]].frmFreeOpt_ = true;  // even a free address stays
+
+  const FormLoadResult r = LoadFormSettings(own, 12, false, ui_);
+
+  ASSERT_TRUE(r.ok_);
+  EXPECT_EQ(Texts(own, r.settings_),
+            (std::vector<std::wstring>{L"5", L"2", L"21600", L"10", L"-5", L"1800", L"12"}));
+}
+
+TEST_F(FormLoadTest, WithoutOwnSettingsOnlyAnAllFreeMixSucceeds) {
+  Node from(L"K631B5");
+  SaveSettings(from, 7, Values(from, fileTexts_), ui_);
+  Node own(L"K631B5");
+
+  const FormLoadResult r = LoadFormSettings(own, 12, false, ui_);
+
+  EXPECT_FALSE(r.ok_);
+  EXPECT_TRUE(r.settings_.empty());
+  EXPECT_TRUE(r.message_.empty());
+}
+
+TEST_F(FormLoadTest, FileOfAnotherModelIsRefusedNamingBothModels) {
+  Node from(L"K632B1");
+  InstrParValues values;
+  for (std::size_t pos : from.SettingPositions()) values.push_back(from.Params()[pos]->DefaultValue());
+  SaveSettings(from, 7, values, ui_);
+  Node own(L"K631B5");
+
+  const FormLoadResult r = LoadFormSettings(own, 12, true, ui_);
+
+  EXPECT_FALSE(r.ok_);
+  EXPECT_EQ(r.message_,
+            L"The settings file is for model K632B1; this instrument is model K631B5. "
+            L"Nothing was loaded.");
+  EXPECT_EQ(boxes_, 0);
+}
+
+TEST_F(FormLoadTest, DamagedFileOrCancelGivesTheSettingsFileError) {
+  dir_.Write("other.vlxs", "<?xml version=\"1.0\"?><boost_serialization>broken");
+  Node own(L"K631B5");
+
+  const FormLoadResult damaged = LoadFormSettings(own, 12, true, ui_);
+  path_.clear();
+  const FormLoadResult cancelled = LoadFormSettings(own, 12, true, ui_);
+
+  EXPECT_FALSE(damaged.ok_);
+  EXPECT_FALSE(cancelled.ok_);
+  EXPECT_TRUE(damaged.message_.empty());
+  EXPECT_TRUE(cancelled.message_.empty());
+  EXPECT_EQ(boxes_, 2);
+  EXPECT_NE(logs_.error.Text().find("length of file name==0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Velmara
