@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/HeadlessLoop.hpp"
-#include "app/InstanceLock.hpp"
+#include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
 #include "base/ProgramFolder.hpp"
 #include "base/TimeStamp.hpp"
