@@ -1,6 +1,5 @@
 #include "framework/PrintJob.hpp"
 
-#include <QFileDialog>
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "framework/FileDialogs.hpp"
 #include "framework/MetricMap.hpp"
 #include "framework/Modal.hpp"
 #include "framework/Printable.hpp"
@@ -95,15 +95,17 @@ bool PrintWithDialog(QWidget* parent, Printable& doc) {
     if (RunModal(dialog) != QDialog::Accepted) return false;
     return PrintPages(doc, printer) > 0;
   }
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  FileRequest request;
+  request.mode_ = FileRequest::Mode::Save;
+  request.title_ = doc.PrintTitle();
+  request.filters_ = QStringLiteral("PDF (*.pdf)");
+  request.suffix_ = QStringLiteral("pdf");
+  const QString file = ChooseFile(parent, request);
+  if (file.isEmpty()) return false;
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setPageLayout(printer.pageLayout());
   pdf.setOutputFormat(QPrinter::PdfFormat);
-  pdf.setOutputFileName(dialog.selectedFiles().front());
+  pdf.setOutputFileName(file);
   return PrintPages(doc, pdf) > 0;
 }
 

@@ -1,4 +1,3 @@
-#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -12,6 +11,7 @@
 
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
+#include "framework/FileDialogs.hpp"
 #include "framework/MetricText.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PrintJob.hpp"
@@ -126,19 +126,26 @@ TEST(Printing, WithoutAPrinterThePrintCommandWritesAChosenPdf) {
   VL::Test::TempDir dir;
   const QString file = QString::fromStdString((dir / "chosen.pdf").string());
   TitledPages doc;
-  QString asked;
-  ScopedModalResponder person([&](QDialog& d) {
-    auto& save = dynamic_cast<QFileDialog&>(d);
-    asked = save.nameFilters().join(";;");
-    save.selectFile(file);
-    return int(QDialog::Accepted);
+  FileRequest asked;
+  ScopedFileResponder person([&](const FileRequest& request) {
+    asked = request;
+    return file;
   });
 
   const bool printed = PrintWithDialog(nullptr, doc);
 
   EXPECT_TRUE(printed);
-  EXPECT_EQ(asked, "PDF (*.pdf)");
+  EXPECT_EQ(asked.mode_, FileRequest::Mode::Save);
+  EXPECT_EQ(asked.filters_, "PDF (*.pdf)");
   EXPECT_EQ(VL::Test::ReadFile(file.toStdString()).rfind("%PDF", 0), 0u);
+}
+
+TEST(Printing, CancellingThePdfChoicePrintsNothing) {
+  if (PrintersInstalled()) GTEST_SKIP() << "a printer is installed here";
+  TitledPages doc;
+  ScopedFileResponder person([](const FileRequest&) { return QString(); });
+
+  EXPECT_FALSE(PrintWithDialog(nullptr, doc));
 }
 
 TEST(Printing, PreviewShowsEveryPageThroughTheSameLoop) {
