@@ -6,8 +6,9 @@
 #include <system_error>
 
 #include "app/HeadlessLoop.hpp"
-#include "app/InstanceLock.hpp"
+#include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
+#include "base/LoopError.hpp"
 #include "base/ProgramFolder.hpp"
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
@@ -42,9 +43,9 @@ void RunJobs(VlxDoc& doc) {
       doc.RunPending();
       return;
     } catch (const std::exception& e) {
-      ErrorLog() << TimeStampText() << "Error in TheApp::Run(): " << e.what() << "\n";
+      LogLoopError(e);
     } catch (...) {
-      ErrorLog() << TimeStampText() << " Error in TheApp::Run(): unspecified\n";
+      LogLoopErrorUnspecified();
     }
   }
 }

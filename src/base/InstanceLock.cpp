@@ -1,4 +1,4 @@
-#include "app/InstanceLock.hpp"
+#include "base/InstanceLock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

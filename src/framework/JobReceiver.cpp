@@ -1,0 +1,47 @@
+#include "framework/JobReceiver.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "framework/DispatchGuard.hpp"
+
+namespace Velmara {
+
+namespace {
+
+const QEvent::Type kJobEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class JobEvent : public QEvent {
+ public:
+  explicit JobEvent(GuiPoster::Job job) : QEvent(kJobEvent), job_(std::move(job)) {}
+  GuiPoster::Job job_;
+};
+
+}  // namespace
+
+bool GuiPoster::Post(Job job) const {
+  if (!target_ || !job) return false;
+  std::lock_guard lock(target_->mutex_);
+  if (target_->receiver_ == nullptr) return false;
+  // Qt takes the event and deletes it, also when the receiver goes before it is delivered.
+  QCoreApplication::postEvent(target_->receiver_, new JobEvent(std::move(job)));
+  return true;
+}
+
+JobReceiver::JobReceiver(QObject* parent)
+    : QObject(parent), target_(std::make_shared<detail::PostTarget>()) {
+  target_->receiver_ = this;
+}
+
+JobReceiver::~JobReceiver() {
+  std::lock_guard lock(target_->mutex_);
+  target_->receiver_ = nullptr;
+}
+
+bool JobReceiver::event(QEvent* event) {
+  if (event->type() != kJobEvent) return QObject::event(event);
+  CallGuarded(static_cast<JobEvent*>(event)->job_);
+  return true;
+}
+
+}  // namespace Velmara

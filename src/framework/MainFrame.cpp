@@ -1,0 +1,268 @@
+#include "framework/MainFrame.hpp"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+#include "framework/ChildFrame.hpp"
+#include "framework/DispatchGuard.hpp"
+#include "framework/DocTemplate.hpp"
+#include "framework/FrameDocument.hpp"
+#include "framework/JobReceiver.hpp"
+#include "framework/PaneStatusBar.hpp"
+#include "framework/RecentFileList.hpp"
+#include "framework/StdCommands.hpp"
+
+namespace Velmara {
+
+MainFrame::MainFrame(QWidget* parent)
+    : QMainWindow(parent),
+      mdi_(new QMdiArea(this)),
+      status_(new PaneStatusBar(kPanes, this)),
+      jobs_(new JobReceiver(this)),
+      poster_(jobs_->Poster()),
+      router_([this] { return Route(); }) {
+  setCentralWidget(mdi_);
+  setStatusBar(status_);
+  setAcceptDrops(true);
+  // Queued: a command run from a menu may close the last view, and the bar holding that
+  // menu must not be rebuilt under it.
+  connect(mdi_, &QMdiArea::subWindowActivated, this,
+          [this] { ShowMenuOf(mdi_->currentSubWindow()); }, Qt::QueuedConnection);
+
+  commands_.On(StdCmd::kAppExit, [this] { close(); });
+  commands_.On(StdCmd::kViewToolBar, [this] {
+    if (toolBar_ != nullptr) toolBar_->setVisible(toolBar_->isHidden());
+  });
+  commands_.OnUpdate(StdCmd::kViewToolBar, [this](CommandState& s) {
+    s.enabled_ = toolBar_ != nullptr;
+    s.checkable_ = true;
+    s.checked_ = toolBar_ != nullptr && !toolBar_->isHidden();
+  });
+  commands_.On(StdCmd::kViewStatusBar, [this] { status_->setVisible(status_->isHidden()); });
+  commands_.OnUpdate(StdCmd::kViewStatusBar, [this](CommandState& s) {
+    s.checkable_ = true;
+    s.checked_ = !status_->isHidden();
+  });
+  commands_.On(StdCmd::kWindowCascade, [this] { mdi_->cascadeSubWindows(); });
+  commands_.On(StdCmd::kWindowTile, [this] { mdi_->tileSubWindows(); });
+  commands_.On(StdCmd::kWindowNew, [this] { OpenAnotherView(); });
+  commands_.OnRange(StdCmd::kFirstWindow, StdCmd::kLastWindow, [this](int id) {
+    const auto children = Children();
+    const auto index = static_cast<std::size_t>(id - StdCmd::kFirstWindow);
+    if (index < children.size()) mdi_->setActiveSubWindow(children[index]);
+  });
+  for (int id = StdCmd::kFirstWindow; id <= StdCmd::kLastWindow; ++id) {
+    commands_.OnUpdate(id, [this, id](CommandState& s) {
+      const auto children = Children();
+      const auto index = static_cast<std::size_t>(id - StdCmd::kFirstWindow);
+      s.checkable_ = true;
+      s.checked_ = index < children.size() && children[index] == ActiveChild();
+    });
+  }
+}
+
+MainFrame::~MainFrame() {
+  // No job may reach a frame that is being taken apart.
+  delete jobs_;
+}
+
+void MainFrame::SetTextProvider(TextProvider texts) {
+  texts_ = std::move(texts);
+  Retranslate();
+}
+
+void MainFrame::SetMainMenu(MenuTable table) {
+  mainMenu_ = std::move(table);
+  if (shown_ == &mainMenu_) FillMenuBar(*menuBar(), mainMenu_, texts_, Hooks());
+}
+
+void MainFrame::SetAccelerators(const AccelTable& table) {
+  for (const Accel& accel : table) {
+    auto* action = new QAction(this);
+    action->setShortcut(accel.keys_);
+    action->setShortcutContext(Qt::WindowShortcut);
+    const int id = accel.id_;
+    connect(action, &QAction::triggered, this, [this, id] {
+      if (UpdateCommand(id).enabled_) RunCommand(id);
+    });
+    addAction(action);
+  }
+}
+
+void MainFrame::SetToolBar(const ToolTable& table) {
+  tools_ = table;
+  if (toolBar_ == nullptr) {
+    toolBar_ = addToolBar(QString());
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
+  }
+  toolBar_->clear();
+  for (const ToolEntry& entry : tools_) {
+    if (entry.id_ == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = toolBar_->addAction(style()->standardIcon(entry.icon_),
+                                          TextFor(texts_, entry.key_, entry.tip_));
+    const int id = entry.id_;
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  }
+}
+
+void MainFrame::SetIdleMessage(const QString& text) {
+  idle_ = text;
+  SetMessage(idle_);
+}
+
+void MainFrame::SetMessage(const QString& text) {
+  status_->SetPaneText(0, translate_ ? translate_(text) : text);
+}
+
+ChildFrame* MainFrame::OpenView(const DocTemplate& tmpl, FrameDocument& doc) {
+  auto* child = new ChildFrame(tmpl, doc, tmpl.CreateView(doc));
+  child->SetCloseGuard([this](ChildFrame& frame) { return !childGuard_ || childGuard_(frame); });
+  mdi_->addSubWindow(child);
+  child->show();
+  mdi_->setActiveSubWindow(child);
+  return child;
+}
+
+ChildFrame* MainFrame::ActiveChild() const {
+  return qobject_cast<ChildFrame*>(mdi_->currentSubWindow());
+}
+
+std::vector<ChildFrame*> MainFrame::Children() const {
+  std::vector<ChildFrame*> children;
+  for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (auto* child = qobject_cast<ChildFrame*>(window)) children.push_back(child);
+  }
+  return children;
+}
+
+std::vector<ChildFrame*> MainFrame::ChildrenOf(const FrameDocument& doc) const {
+  std::vector<ChildFrame*> children;
+  for (ChildFrame* child : Children()) {
+    if (&child->Document() == &doc) children.push_back(child);
+  }
+  return children;
+}
+
+void MainFrame::CloseViewsOf(const FrameDocument& doc) {
+  for (ChildFrame* child : ChildrenOf(doc)) {
+    child->CloseNow();
+    delete child;
+  }
+}
+
+void MainFrame::RefreshCaptions(const FrameDocument& doc) {
+  for (ChildFrame* child : ChildrenOf(doc)) child->setWindowTitle(doc.Title());
+}
+
+CommandRouter::Chain MainFrame::Route() const {
+  CommandRouter::Chain chain;
+  if (ChildFrame* child = ActiveChild()) {
+    chain.push_back(child->ViewTarget());
+    chain.push_back(&child->Document().Commands());
+    chain.push_back(&child->Commands());
+  }
+  chain.push_back(const_cast<CommandMap*>(&commands_));
+  chain.push_back(app_);
+  return chain;
+}
+
+bool MainFrame::RunCommand(int id) {
+  bool taken = false;
+  CallGuarded([&] { taken = router_.Run(id); });
+  return taken;
+}
+
+CommandState MainFrame::UpdateCommand(int id) const {
+  CommandState state;
+  if (!CallGuarded([&] { state = router_.Update(id); })) state.enabled_ = false;
+  return state;
+}
+
+void MainFrame::PostCommand(int id) const {
+  poster_.Post([this, id] { const_cast<MainFrame*>(this)->RunCommand(id); });
+}
+
+GuiPoster MainFrame::Poster() const { return poster_; }
+
+MenuHooks MainFrame::Hooks() {
+  MenuHooks hooks;
+  hooks.run_ = [this](int id) { RunCommand(id); };
+  hooks.update_ = [this](int id) { return UpdateCommand(id); };
+  hooks.hovered_ = [this](int id) {
+    const QString prompt = (id != 0 && prompts_) ? prompts_(id) : QString();
+    SetMessage(prompt.isEmpty() ? idle_ : prompt);
+  };
+  hooks.recentFiles_ = [this] {
+    return recent_ != nullptr ? recent_->Paths() : std::vector<QString>();
+  };
+  hooks.windows_ = [this] { return WindowTitles(); };
+  return hooks;
+}
+
+void MainFrame::ShowMenuOf(QMdiSubWindow* window) {
+  auto* child = qobject_cast<ChildFrame*>(window);
+  const MenuTable* table =
+      (child != nullptr && child->Template().Menu() != nullptr) ? child->Template().Menu()
+                                                               : &mainMenu_;
+  if (table == shown_) return;
+  shown_ = table;
+  FillMenuBar(*menuBar(), *shown_, texts_, Hooks());
+}
+
+std::vector<QString> MainFrame::WindowTitles() const {
+  std::vector<QString> titles;
+  int n = 0;
+  for (ChildFrame* child : Children()) {
+    ++n;
+    const QString number = n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
+    QString title = child->windowTitle();
+    titles.push_back(number + title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+  }
+  return titles;
+}
+
+void MainFrame::OpenAnotherView() {
+  if (ChildFrame* child = ActiveChild()) OpenView(child->Template(), child->Document());
+}
+
+void MainFrame::Retranslate() {
+  RetranslateMenuBar(*menuBar(), texts_);
+  if (toolBar_ != nullptr) SetToolBar(tools_);
+}
+
+void MainFrame::RedrawMenu() {
+  RetranslateMenuBar(*menuBar(), texts_);
+  menuBar()->update();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (mayClose_ && !mayClose_(event->spontaneous())) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (drop_ && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainFrame::dropEvent(QDropEvent* event) {
+  if (!drop_) return;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) drop_(url.toLocalFile());
+  }
+  event->acceptProposedAction();
+}
+
+}  // namespace Velmara

@@ -1,0 +1,126 @@
+#pragma once
+// The main window: a multiple-document area of child frames, the menu bar built from tables
+// (the main menu, or the active view's template menu), accelerators, a tool bar and a status
+// bar of four panes. It routes command numbers along the active view, its document, the
+// child frame, itself and the application.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <vector>
+
+#include "framework/CommandMap.hpp"
+#include "framework/CommandRouter.hpp"
+#include "framework/GuiPoster.hpp"
+#include "framework/MenuBuilder.hpp"
+#include "framework/MenuTable.hpp"
+#include "framework/TextProvider.hpp"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+namespace Velmara {
+
+class ChildFrame;
+class DocTemplate;
+class FrameDocument;
+class JobReceiver;
+class PaneStatusBar;
+class RecentFileList;
+
+class MainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPanes = 4;
+
+  explicit MainFrame(QWidget* parent = nullptr);
+  ~MainFrame() override;
+
+  // Set-up, before the frame is shown.
+  void SetTextProvider(TextProvider texts);
+  void SetMainMenu(MenuTable table);
+  void SetAccelerators(const AccelTable& table);
+  void SetToolBar(const ToolTable& table);
+  void SetApplicationTarget(CommandTarget* app) { app_ = app; }
+  void SetRecentFiles(const RecentFileList* list) { recent_ = list; }
+  // The status prompt of the command under the pointer (empty: the idle message).
+  void SetPromptProvider(std::function<QString(int id)> prompts) { prompts_ = std::move(prompts); }
+  // Every message of pane 0 passes through it (a dictionary of source texts, say).
+  void SetMessageTranslator(std::function<QString(const QString&)> t) { translate_ = std::move(t); }
+  void SetIdleMessage(const QString& text);
+  // Asked before the main window closes; false keeps it open. `byWindowSystem` tells the close
+  // box or the system menu from the program's own close (the exit command).
+  void SetCloseGuard(std::function<bool(bool byWindowSystem)> mayClose) {
+    mayClose_ = std::move(mayClose);
+  }
+  // Asked when a person closes a child frame; false keeps it open.
+  void SetChildCloseGuard(std::function<bool(ChildFrame&)> guard) { childGuard_ = std::move(guard); }
+  // Files dropped on the window.
+  void SetDropHandler(std::function<void(const QString& path)> open) { drop_ = std::move(open); }
+
+  // Views. The document must outlive its frames (CloseViewsOf before it goes).
+  ChildFrame* OpenView(const DocTemplate& tmpl, FrameDocument& doc);
+  ChildFrame* ActiveChild() const;
+  std::vector<ChildFrame*> Children() const;  // in creation order
+  std::vector<ChildFrame*> ChildrenOf(const FrameDocument& doc) const;
+  // Destroys the document's frames and views at once; not from a handler of one of those
+  // views.
+  void CloseViewsOf(const FrameDocument& doc);
+  // Captions follow the document's title.
+  void RefreshCaptions(const FrameDocument& doc);
+  QMdiArea& Mdi() { return *mdi_; }
+
+  // Commands. RunCommand routes at once (an exception in a handler is logged and beeped);
+  // PostCommand may be called from any thread and runs it later on the GUI thread.
+  bool RunCommand(int id);
+  CommandState UpdateCommand(int id) const;
+  void PostCommand(int id) const;
+  GuiPoster Poster() const;
+  // The frame's own handlers (tool bar, status bar, windows, exit), before the application's.
+  CommandMap& Commands() { return commands_; }
+
+  // Texts and bars.
+  void Retranslate();
+  void RedrawMenu();
+  PaneStatusBar& Status() { return *status_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+  void SetMessage(const QString& text);
+  // The menu table shown now (the main one, or the active view's).
+  const MenuTable& ShownMenu() const { return *shown_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  CommandRouter::Chain Route() const;
+  MenuHooks Hooks();
+  void ShowMenuOf(QMdiSubWindow* window);
+  std::vector<QString> WindowTitles() const;
+  void OpenAnotherView();
+
+  QMdiArea* mdi_;
+  PaneStatusBar* status_;
+  QToolBar* toolBar_ = nullptr;
+  JobReceiver* jobs_;
+  GuiPoster poster_;
+  CommandMap commands_;
+  CommandRouter router_;
+  CommandTarget* app_ = nullptr;
+  const RecentFileList* recent_ = nullptr;
+  TextProvider texts_;
+  MenuTable mainMenu_;
+  const MenuTable* shown_ = &mainMenu_;
+  ToolTable tools_;
+  QString idle_;
+  std::function<QString(int)> prompts_;
+  std::function<QString(const QString&)> translate_;
+  std::function<bool(bool)> mayClose_;
+  std::function<bool(ChildFrame&)> childGuard_;
+  std::function<void(const QString&)> drop_;
+};
+
+}  // namespace Velmara

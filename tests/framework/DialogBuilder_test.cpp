@@ -1,0 +1,82 @@
+#include "framework/DialogBuilder.hpp"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "framework/Modal.hpp"
+
+namespace Velmara {
+namespace {
+
+constexpr int kOld = 1213;
+constexpr int kNew = 1214;
+constexpr int kRows = 1;
+constexpr int kAlign = 2;
+constexpr int kLanguage = 3;
+
+DialogSpec PasswordAndOptions() {
+  using K = DialogField::Kind;
+  return DialogSpec{
+      "Password",
+      "PASS_TITLE",
+      {{K::Label, 0, "Type the passwords", "", {}, 0, 0, {}},
+       {K::Password, kOld, "Old password", "OLD", QString("x"), 0, 0, {}},
+       {K::Text, kNew, "New password", "", {}, 0, 0, {}},
+       {K::Number, kRows, "Rows per column", "", 44, 1, 200, {}},
+       {K::Check, kAlign, "Date right alignment", "", true, 0, 0, {}},
+       {K::Choice, kLanguage, "Language", "", 1, 0, 0, {"English", "Italiano"}}},
+      {{QDialog::Accepted, "OK", "OK", true}, {QDialog::Rejected, "Cancel", "", false}}};
+}
+
+TEST(BuiltDialog, ControlsHaveTheirStartValuesTranslatedLabelsAndMasks) {
+  const TextProvider texts = [](const std::string& key) -> QString {
+    if (key == "PASS_TITLE") return "Parola chiave";
+    return {};
+  };
+
+  BuiltDialog dialog(PasswordAndOptions(), texts);
+
+  EXPECT_EQ(dialog.windowTitle(), "Parola chiave");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.Control(kOld))->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.Control(kNew))->echoMode(), QLineEdit::Normal);
+  EXPECT_EQ(dialog.Value(kOld), QVariant(QString("x")));
+  EXPECT_EQ(dialog.Value(kRows), QVariant(44));
+  EXPECT_EQ(dialog.Value(kAlign), QVariant(true));
+  EXPECT_EQ(dialog.Value(kLanguage), QVariant(1));
+  EXPECT_EQ(dialog.Control(999), nullptr);
+}
+
+TEST(BuiltDialog, RunGivesThePressedButtonAndTheTypedValues) {
+  BuiltDialog dialog(PasswordAndOptions());
+  ScopedModalResponder person([](QDialog& d) {
+    auto& built = dynamic_cast<BuiltDialog&>(d);
+    built.SetValue(kOld, "secret");
+    built.SetValue(kRows, 500);  // beyond the range: held at its end
+    built.SetValue(kAlign, false);
+    built.SetValue(kLanguage, 0);
+    built.Press(QDialog::Accepted);
+    return built.result();
+  });
+
+  const int result = dialog.Run();
+
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(dialog.Value(kOld), QVariant(QString("secret")));
+  EXPECT_EQ(dialog.Value(kRows), QVariant(200));
+  EXPECT_EQ(dialog.Value(kAlign), QVariant(false));
+  EXPECT_EQ(dialog.Value(kLanguage), QVariant(0));
+}
+
+TEST(BuiltDialog, CancelReturnsItsOwnResult) {
+  BuiltDialog dialog(PasswordAndOptions());
+  ScopedModalResponder person([](QDialog& d) {
+    dynamic_cast<BuiltDialog&>(d).Press(QDialog::Rejected);
+    return d.result();
+  });
+
+  EXPECT_EQ(dialog.Run(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace Velmara

@@ -1,0 +1,281 @@
+#include "framework/MainFrame.hpp"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "EventLoop.hpp"
+#include "FrameFixture.hpp"
+#include "LogCapture.hpp"
+#include "base/Assert.hpp"
+#include "framework/MenuBuilder.hpp"
+#include "framework/PaneStatusBar.hpp"
+#include "framework/RecentFileList.hpp"
+#include "framework/StdCommands.hpp"
+
+namespace Velmara {
+namespace {
+
+QStringList TopTexts(QMenuBar& bar) {
+  QStringList texts;
+  for (QAction* a : bar.actions()) texts << a->text();
+  return texts;
+}
+
+QMenu* PopupOf(QMenuBar& bar, int id) {
+  QAction* item = FindCommand(bar, id);
+  return item == nullptr ? nullptr : qobject_cast<QMenu*>(item->parent());
+}
+
+// Opens a popup the way a click does: its update handlers run first.
+void Show(QMenu& menu) { Q_EMIT menu.aboutToShow(); }
+
+TEST(MainFrame, BuildsTheMenuFromTheTableAndRewritesItsTexts) {
+  VL::Test::FrameFixture f;
+  QMenuBar& bar = *f.frame.menuBar();
+  const QStringList english = TopTexts(bar);
+  const QString newText = FindCommand(bar, 57600)->text();
+
+  f.inItalian = true;
+  f.frame.Retranslate();
+
+  EXPECT_EQ(english, (QStringList{"&File", "&Help"}));
+  EXPECT_EQ(newText, "&New\tCtrl+N");
+  EXPECT_EQ(TopTexts(bar), (QStringList{"&File IT", "&Aiuto"}));
+  EXPECT_EQ(FindCommand(bar, 57600)->text(), "&Nuovo\tCtrl+N");
+  EXPECT_EQ(FindCommand(bar, 57601)->text(), "&Open...\tCtrl+O");  // no key: own text
+}
+
+TEST(MainFrame, ActiveViewShowsItsTemplateMenuAndTheMainMenuReturns) {
+  VL::Test::FrameFixture f;
+  f.inItalian = true;
+  f.frame.Retranslate();
+
+  ChildFrame* child = f.frame.OpenView(f.options, f.doc);
+  VL::Test::SpinUntil([&] { return &f.frame.ShownMenu() == &f.docMenu; });
+  const QStringList docMenu = TopTexts(*f.frame.menuBar());
+  f.frame.CloseViewsOf(f.doc);
+  VL::Test::SpinUntil([&] { return &f.frame.ShownMenu() != &f.docMenu; });
+
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(docMenu, (QStringList{"&File IT", "&Modifica", "&Window"}));
+  EXPECT_EQ(TopTexts(*f.frame.menuBar()), (QStringList{"&File IT", "&Aiuto"}));
+  EXPECT_TRUE(f.frame.Children().empty());
+}
+
+TEST(MainFrame, UpdateHandlersSetCheckMarksAndTextsBeforeThePopupOpens) {
+  VL::Test::FrameFixture f;
+  bool rxOn = false;
+  bool loggedIn = true;
+  f.doc.commands_.On(32775, [&] { rxOn = !rxOn; }).OnUpdate(32775, [&](CommandState& s) {
+    s.checkable_ = true;
+    s.checked_ = rxOn;
+  });
+  f.doc.commands_.On(32808, [] {}).OnUpdate(32808, [&](CommandState& s) {
+    s.checkable_ = true;
+    s.checked_ = loggedIn;
+    s.text_ = QStringLiteral("User &logout");
+  });
+  f.frame.OpenView(f.options, f.doc);
+  VL::Test::SpinUntil([&] { return &f.frame.ShownMenu() == &f.docMenu; });
+  QMenuBar& bar = *f.frame.menuBar();
+  QMenu* edit = PopupOf(bar, 32775);
+  ASSERT_NE(edit, nullptr);
+
+  Show(*edit);
+  const bool rxBefore = FindCommand(bar, 32775)->isChecked();
+  FindCommand(bar, 32775)->trigger();
+  Show(*edit);
+
+  EXPECT_FALSE(rxBefore);
+  EXPECT_TRUE(rxOn);
+  EXPECT_TRUE(FindCommand(bar, 32775)->isChecked());
+  EXPECT_TRUE(FindCommand(bar, 32808)->isChecked());
+  EXPECT_EQ(FindCommand(bar, 32808)->text(), "User &logout");
+}
+
+TEST(MainFrame, CommandsGoFromTheActiveViewToTheApplication) {
+  VL::Test::FrameFixture f;
+  std::string ran;
+  f.doc.commands_.On(1, [&] { ran += "doc1 "; }).On(2, [&] { ran += "doc2 "; });
+  f.app.On(2, [&] { ran += "app2 "; }).On(3, [&] { ran += "app3 "; });
+  ChildFrame* child = f.frame.OpenView(f.options, f.doc);
+  static_cast<VL::Test::FakeView*>(child->View())->On(1, [&] { ran += "view1 "; });
+  child->Commands().On(4, [&] { ran += "frame4 "; });
+
+  for (int id : {1, 2, 3, 4, 5}) f.frame.RunCommand(id);
+  f.frame.CloseViewsOf(f.doc);
+  for (int id : {1, 2}) f.frame.RunCommand(id);
+
+  EXPECT_EQ(ran, "view1 doc2 app3 frame4 app2 ");
+}
+
+TEST(MainFrame, FrameOwnCommandsToggleBarsWithCheckMarks) {
+  VL::Test::FrameFixture f;
+  f.frame.SetToolBar({{StdCmd::kFileNew, QStyle::SP_FileIcon, "New", ""}});
+
+  const bool shownBefore = f.frame.UpdateCommand(StdCmd::kViewStatusBar).checked_;
+  f.frame.RunCommand(StdCmd::kViewStatusBar);
+  f.frame.RunCommand(StdCmd::kViewToolBar);
+
+  EXPECT_TRUE(shownBefore);
+  EXPECT_FALSE(f.frame.UpdateCommand(StdCmd::kViewStatusBar).checked_);
+  EXPECT_FALSE(f.frame.UpdateCommand(StdCmd::kViewToolBar).checked_);
+  EXPECT_TRUE(f.frame.UpdateCommand(StdCmd::kViewToolBar).checkable_);
+  EXPECT_FALSE(f.frame.UpdateCommand(12345).enabled_);  // nobody takes it
+}
+
+TEST(MainFrame, AcceleratorsRunEnabledCommandsOnly) {
+  VL::Test::FrameFixture f;
+  int news = 0;
+  bool enabled = false;
+  f.app.On(StdCmd::kFileNew, [&] { ++news; }).OnUpdate(StdCmd::kFileNew, [&](CommandState& s) {
+    s.enabled_ = enabled;
+  });
+  f.frame.SetAccelerators({{QKeySequence("Ctrl+N"), StdCmd::kFileNew}});
+  QAction* accel = nullptr;
+  for (QAction* a : f.frame.actions()) {
+    if (a->shortcut() == QKeySequence("Ctrl+N")) accel = a;
+  }
+  ASSERT_NE(accel, nullptr);
+
+  accel->trigger();
+  enabled = true;
+  accel->trigger();
+
+  EXPECT_EQ(news, 1);
+}
+
+TEST(MainFrame, ExceptionInACommandHandlerIsLoggedAndCommandsGoOn) {
+  VL::Test::FrameFixture f;
+  VL::Test::LogCapture errors(ErrorLog());
+  VL::Test::BeepRecorder beeps;
+  int after = 0;
+  f.app.On(7, [] { throw std::out_of_range("no instrument 300"); }).On(8, [&] { ++after; });
+
+  const bool taken = f.frame.RunCommand(7);
+  f.frame.RunCommand(8);
+
+  EXPECT_FALSE(taken);
+  EXPECT_NE(errors.Text().find("Error in TheApp::Run(): no instrument 300\n"), std::string::npos);
+  EXPECT_EQ(beeps.Kinds(), std::vector<BeepKind>{BeepKind::Default});
+  EXPECT_EQ(after, 1);
+}
+
+TEST(MainFrame, CommandPostedFromAWorkerRunsOnTheGuiThread) {
+  VL::Test::FrameFixture f;
+  QThread* ranOn = nullptr;
+  f.app.On(136, [&] { ranOn = QThread::currentThread(); });
+
+  std::thread([&] { f.frame.PostCommand(136); }).join();
+  VL::Test::SpinUntil([&] { return ranOn != nullptr; });
+
+  EXPECT_EQ(ranOn, QThread::currentThread());
+}
+
+TEST(MainFrame, CloseGuardsKeepTheWindowsOpen) {
+  VL::Test::FrameFixture f;
+  bool mayClose = false;
+  bool askedByWindowSystem = true;
+  f.frame.SetCloseGuard([&](bool byWindowSystem) {
+    askedByWindowSystem = byWindowSystem;
+    return mayClose;
+  });
+  f.frame.SetChildCloseGuard([&](ChildFrame&) { return mayClose; });
+  f.frame.show();
+  ChildFrame* child = f.frame.OpenView(f.plain, f.doc);
+
+  const bool childClosed = child->close();
+  f.frame.RunCommand(StdCmd::kAppExit);
+  const bool visibleAfterRefusal = f.frame.isVisible();
+  mayClose = true;
+  f.frame.RunCommand(StdCmd::kAppExit);
+
+  EXPECT_FALSE(childClosed);
+  EXPECT_TRUE(visibleAfterRefusal);
+  EXPECT_FALSE(askedByWindowSystem);  // the exit command, not the close box
+  EXPECT_FALSE(f.frame.isVisible());
+}
+
+TEST(MainFrame, RecentFilesAndWindowsAppearInTheirPopups) {
+  VL::Test::FrameFixture f;
+  RecentFileList recent;
+  recent.Add("/plant/old.vlxd");
+  recent.Add("/plant/new.vlxd");
+  f.frame.SetRecentFiles(&recent);
+  QString opened;
+  f.app.OnRange(StdCmd::kFirstRecentFile, StdCmd::kLastRecentFile, [&](int id) {
+    opened = recent.Paths()[static_cast<std::size_t>(id - StdCmd::kFirstRecentFile)];
+  });
+  QMenu* file = PopupOf(*f.frame.menuBar(), StdCmd::kFileNew);
+
+  Show(*file);
+  Show(*file);  // a second opening rebuilds, never doubles, the list
+  QAction* second = FindCommand(*f.frame.menuBar(), StdCmd::kFirstRecentFile + 1);
+  const bool noThird = FindCommand(*f.frame.menuBar(), StdCmd::kFirstRecentFile + 2) == nullptr;
+  ASSERT_NE(second, nullptr);
+  const QString secondText = second->text();
+  second->trigger();
+  f.frame.OpenView(f.options, f.doc);
+  f.frame.OpenView(f.options, f.doc);
+  VL::Test::SpinUntil([&] { return &f.frame.ShownMenu() == &f.docMenu; });
+  Show(*PopupOf(*f.frame.menuBar(), StdCmd::kWindowTile));
+
+  EXPECT_EQ(secondText, "&2 /plant/old.vlxd");
+  EXPECT_TRUE(noThird);
+  EXPECT_EQ(opened, "/plant/old.vlxd");
+  EXPECT_EQ(FindCommand(*f.frame.menuBar(), StdCmd::kFirstWindow)->text(), "&1 Plant");
+  EXPECT_TRUE(FindCommand(*f.frame.menuBar(), StdCmd::kFirstWindow + 1)->isChecked());
+}
+
+TEST(MainFrame, StatusLinesHaveTheirPanesAndPromptsPassTheTranslator) {
+  VL::Test::FrameFixture f;
+  f.frame.SetMessageTranslator([](const QString& t) { return t == "Ready" ? "Pronto" : t; });
+  f.frame.SetPromptProvider([](int id) { return id == 57600 ? "Create a network" : ""; });
+  f.frame.SetIdleMessage("Ready");
+  ChildFrame* child = f.frame.OpenView(f.plain, f.doc);
+  child->Status().SetPaneText(1, "RX");
+  QMenu* file = PopupOf(*f.frame.menuBar(), StdCmd::kFileNew);
+
+  const QString idle = f.frame.Status().PaneText(0);
+  Q_EMIT file->hovered(FindCommand(*f.frame.menuBar(), StdCmd::kFileNew));
+  const QString prompt = f.frame.Status().PaneText(0);
+  Q_EMIT file->aboutToHide();
+
+  EXPECT_EQ(f.frame.Status().PaneCount(), 4);
+  EXPECT_EQ(child->Status().PaneCount(), 3);
+  EXPECT_EQ(child->Status().PaneText(1), "RX");
+  EXPECT_EQ(idle, "Pronto");
+  EXPECT_EQ(prompt, "Create a network");
+  EXPECT_EQ(f.frame.Status().PaneText(0), "Pronto");
+  VL::Test::LogCapture errors(ErrorLog());
+  EXPECT_THROW(child->Status().SetPaneText(3, "x"), AssertionFailure);
+}
+
+TEST(RecentFileList, KeepsSixteenNewestFirstInTheUserSettings) {
+  QSettings settings;
+  RecentFileList list;
+  for (int i = 0; i < 20; ++i) list.Add(QStringLiteral("/plant/%1.vlxd").arg(i));
+  list.Add("/plant/5.vlxd");
+
+  list.Save(settings);
+  RecentFileList again;
+  again.Load(settings);
+
+  ASSERT_EQ(again.Paths().size(), 16u);
+  EXPECT_EQ(again.Paths()[0], "/plant/5.vlxd");
+  EXPECT_EQ(again.Paths()[1], "/plant/19.vlxd");
+  EXPECT_EQ(again.Paths()[15], "/plant/4.vlxd");
+  EXPECT_TRUE(settings.fileName().contains("Velmara")) << settings.fileName().toStdString();
+}
+
+}  // namespace
+}  // namespace Velmara
