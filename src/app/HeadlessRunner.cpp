@@ -82,6 +82,7 @@ int RunHeadless(const std::filesystem::path& document) {
 
   VlxDoc::Setup setup;
   setup.wake_ = [&loop] { loop.Wake(); };
+  setup.pauseWait_ = [&loop](std::chrono::milliseconds upTo) { loop.WaitAtMost(upTo); };
   VlxDoc doc(setup);
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(document, ec);

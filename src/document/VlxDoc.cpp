@@ -104,7 +104,9 @@ void VlxDoc::Run::Shutdown() {
   if (!redraw_.joinable() && !watchdog_.joinable()) return;
   {
     CommPause pause(flags_, [this] { return CommActive(); }, [this] { RunAllPending(ui_); },
-                    doc_.setup_.pause_);
+                    doc_.setup_.pause_, doc_.setup_.pauseWait_);
+    if (!pause.Taken())
+      ErrorLog() << TimeStampText() << " Closing: the serial line is still busy; closing anyway\n";
     {
       std::lock_guard lock(stopMutex_);
       flags_.stop_.store(true);
@@ -234,24 +236,35 @@ bool VlxDoc::OnOpenDocument(const std::wstring& path) {
   });
 }
 
-bool VlxDoc::OnSaveDocument(const std::wstring& path) {
-  if (!IsOpen()) return false;
-  ActivityEntry(L"Saving document named: ", path);
-  bool ok = false;
-  {
-    // Saving first reconciles the copy links, a change of node options.
-    CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
-                    setup_.pause_);
-    ok = IsLegacyPath(path) ? SaveLegacyDocument(*content_, path)
-                            : PortableSerialize(*content_, path, true);
+template <class Change>
+Result VlxDoc::Paused(const char* what, Change&& change) {
+  CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
+                  setup_.pause_, setup_.pauseWait_);
+  if (!pause.Taken()) {
+    ErrorLog() << TimeStampText() << " " << what << " refused: the serial line is still busy after "
+               << static_cast<long long>(setup_.pause_.limit_.count() / 1000) << " s\n";
+    return Result::Fail(kLineBusyText);
   }
-  if (ok) {
+  return change();
+}
+
+Result VlxDoc::OnSaveDocument(const std::wstring& path) {
+  if (!IsOpen()) return Result::Fail(L"no document is open");
+  ActivityEntry(L"Saving document named: ", path);
+  // Saving first reconciles the copy links, a change of node options.
+  Result done = Paused("Saving the document", [&] {
+    std::string why;
+    const bool ok = IsLegacyPath(path) ? SaveLegacyDocument(*content_, path, &why)
+                                       : PortableSerialize(*content_, path, true, &why);
+    return ok ? Result::Ok() : Result::Fail(why.empty() ? L"the file cannot be written" : FromUtf8(why));
+  });
+  if (done) {
     content_->pIStd_->modified_ = false;
     SetPath(path);
   } else {
     ErrorLog() << TimeStampText() << " Saving document named: " << path << " failed\n";
   }
-  return ok;
+  return done;
 }
 
 bool VlxDoc::OnCloseDocument() {
@@ -316,38 +329,41 @@ bool VlxDoc::SupervisorRights() const {
   return Velmara::SupervisorRights(s.supLoggedIn_, s.passSup_.empty());
 }
 
-bool VlxDoc::AddInstrument(int address, const std::wstring& code) {
-  if (!IsOpen() || !Access() || address < 1 || address > 255) return false;
+Result VlxDoc::AddInstrument(int address, const std::wstring& code) {
+  if (!IsOpen()) return Result::Fail(L"no document is open");
+  if (!Access()) return Result::Fail(L"no access");
+  if (address < 1 || address > 255) return Result::Fail(L"not an instrument address");
   MAP& map = content_->pIStd_->net_.Map();
-  if (map.IsPresent(address)) return false;
+  if (map.IsPresent(address)) return Result::Fail(L"the address is in use");
   std::optional<Node> node;
   try {
     node.emplace(code);
   } catch (...) {
-    return false;  // not a model of the catalogue
+    return Result::Fail(L"not a model of the catalogue");
   }
-  {
-    CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
-                    setup_.pause_);
+  Result done = Paused("Adding an instrument", [&] {
     map.InsertNew(address, *node);
-  }
+    return Result::Ok();
+  });
+  if (!done) return done;
   content_->pIStd_->modified_ = true;
   Emit(address, DocSignal::Added);
-  return true;
+  return done;
 }
 
-bool VlxDoc::RemoveInstrument(int address) {
-  if (!IsOpen() || !Access()) return false;
+Result VlxDoc::RemoveInstrument(int address) {
+  if (!IsOpen()) return Result::Fail(L"no document is open");
+  if (!Access()) return Result::Fail(L"no access");
   MAP& map = content_->pIStd_->net_.Map();
-  if (!map.IsPresent(address)) return false;
-  {
-    CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
-                    setup_.pause_);
+  if (!map.IsPresent(address)) return Result::Fail(L"no instrument at that address");
+  Result done = Paused("Removing an instrument", [&] {
     map.ErasePresent(address);
-  }
+    return Result::Ok();
+  });
+  if (!done) return done;
   content_->pIStd_->modified_ = true;
   Emit(address, DocSignal::Removed);
-  return true;
+  return done;
 }
 
 bool VlxDoc::ToggleRx() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/ImmScoped.hpp"
+#include "base/Result.hpp"
 #include "document/CommPause.hpp"
 #include "document/DocSignal.hpp"
 #include "document/LegacyNotifier.hpp"
@@ -23,6 +24,10 @@
 
 namespace Velmara {
 
+// The reason a change of the network is refused when the communication thread did not
+// pause in time. Not a dictionary token yet: the windows translate it themselves.
+inline constexpr const wchar_t* kLineBusyText = L"the serial line is busy; try again";
+
 class VlxDoc {
  public:
   using ChangeSignal = boost::signals2::signal<void(int address, DocSignal signal)>;
@@ -32,6 +37,8 @@ class VlxDoc {
     // Set once, before the document opens.
     std::function<void()> wake_;
     PauseTimes pause_;
+    // The GUI loop's event processing while a pause waits (see PauseWait); empty: sleep.
+    PauseWait pauseWait_;
     std::chrono::milliseconds tick_{1000};  // the redraw thread's period
     CommSetup comm_;                        // the watchdog's and executor's timing and port
     // Messages of the legacy reader; without one they go to the error log.
@@ -51,7 +58,8 @@ class VlxDoc {
   // document of the process is open. A failed open leaves no document.
   bool OnNewDocument();
   bool OnOpenDocument(const std::wstring& path);
-  bool OnSaveDocument(const std::wstring& path);
+  // Refused (kLineBusyText) when the communication does not pause in time.
+  Result OnSaveDocument(const std::wstring& path);
   // The user's close: refused (false) while periodic reception is on and the access check
   // fails.
   bool OnCloseDocument();
@@ -86,8 +94,8 @@ class VlxDoc {
 
   // Commands without a dialog. Each returns false, changing nothing, when refused (no
   // access, bad argument); the network changes run with the communication paused.
-  bool AddInstrument(int address, const std::wstring& code);
-  bool RemoveInstrument(int address);
+  Result AddInstrument(int address, const std::wstring& code);
+  Result RemoveInstrument(int address);
   bool ToggleRx();
   // The new state is read with Content().pIStd_->net_.Troubleshoot().
   bool ToggleTroubleshoot();
@@ -110,6 +118,10 @@ class VlxDoc {
   void Start();
   void Stop();
   void SetPath(const std::wstring& path);
+  // Runs `change` with the communication paused; when the pause cannot be taken the
+  // change does not run: an error-log entry names `what` and the result is kLineBusyText.
+  template <class Change>
+  Result Paused(const char* what, Change&& change);
 
   Setup setup_;
   ChangeSignal signal_;

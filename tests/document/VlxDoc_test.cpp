@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -299,7 +301,7 @@ TEST_F(VlxDocTest, AddAndRemoveChangeTheNetworkUnderThePause) {
       net.SetCommBusy(false);
     });
 
-    const bool done = step.add ? doc.AddInstrument(step.address, L"K631B5") : doc.RemoveInstrument(step.address);
+    const Result done = step.add ? doc.AddInstrument(step.address, L"K631B5") : doc.RemoveInstrument(step.address);
 
     EXPECT_TRUE(done);
     EXPECT_TRUE(pausedWhenJobRan);
@@ -310,6 +312,51 @@ TEST_F(VlxDocTest, AddAndRemoveChangeTheNetworkUnderThePause) {
     const std::vector<std::pair<int, DocSignal>> expected = {{step.address, step.signal}};
     EXPECT_EQ(got.signals, expected);
   }
+}
+
+TEST_F(VlxDocTest, NetworkChangesAreRefusedWhenTheLineDoesNotPauseInTime) {
+  VlxDoc::Setup setup = QuickSetup();
+  setup.pause_ = PauseTimes{std::chrono::milliseconds(300), std::chrono::milliseconds(20)};
+  int loopWaits = 0;
+  setup.pauseWait_ = [&loopWaits](std::chrono::milliseconds upTo) {
+    ++loopWaits;
+    std::this_thread::sleep_for(upTo);
+  };
+  VlxDoc doc(setup);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.AddInstrument(4, L"K632B1"));
+  InstrNetOpt& net = doc.Content().pIStd_->net_;
+  doc.Content().pIStd_->modified_ = false;
+  const std::filesystem::path file = dir_ / "never.vlxd";
+  Received got;
+  doc.Connect(std::ref(got));
+  // An instrument operation that outlasts the pause's limit.
+  std::promise<void> release;
+  std::atomic<bool> started{false};
+  ASSERT_TRUE(net.PostCommand([&started, done = release.get_future().share()] {
+    started = true;
+    done.wait();
+  }));
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Velmara::Test::LogCapture errors(ErrorLog());
+
+  const Result added = doc.AddInstrument(9, L"K632B1");
+  const Result removed = doc.RemoveInstrument(4);
+  const Result saved = doc.OnSaveDocument(Wide(file));
+  release.set_value();
+
+  for (const Result& r : {added, removed, saved}) EXPECT_EQ(r.Why(), kLineBusyText);
+  EXPECT_TRUE(net.Map().IsPresent(4));
+  EXPECT_FALSE(net.Map().IsPresent(9));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(got.signals.empty());
+  EXPECT_FALSE(doc.Content().pIStd_->modified_);
+  EXPECT_FALSE(doc.Flags().paused_.load());
+  EXPECT_GT(loopWaits, 3);
+  const std::string log = errors.Text();
+  for (const char* what : {"Adding an instrument refused", "Removing an instrument refused",
+                           "Saving the document refused"})
+    EXPECT_NE(log.find(what), std::string::npos) << what;
 }
 
 TEST_F(VlxDocTest, AddAndRemoveRefuseBadRequests) {
