@@ -24,6 +24,13 @@ namespace {
 // The document of the process; only one is open at a time.
 std::atomic<const VlxDoc*> gOpenDoc{nullptr};
 
+std::filesystem::path FolderOfPath(const std::wstring& path) {
+  const std::size_t slash = path.rfind(L'/');
+  if (slash == std::wstring::npos) return ".";
+  if (slash == 0) return "/";
+  return std::filesystem::path(ToUtf8(path.substr(0, slash)));
+}
+
 void ActivityEntry(std::wstring_view message, std::wstring_view argument = {}) {
   ActivityLog() << L"\n" << TimeStampText() << L" " << message << argument;
 }
@@ -54,28 +61,29 @@ struct VlxDoc::Run {
   bool CommActive() const;
 
   VlxDoc& doc_;
-  CommFlags flags_;
+  // Shared with the threads; an abandoned executor may hold it past the document's close.
+  std::shared_ptr<CommContext> ctx_ = std::make_shared<CommContext>();
+  CommFlags& flags_;
   ThreadSafePriorityQueue ui_{kUiQueueSize};
   SerialText serial_;  // GUI thread only
-  CommContext ctx_;
   std::mutex stopMutex_;  // with stopCv_: wakes the redraw thread when flags_.stop_ is set
   std::condition_variable stopCv_;
   std::thread watchdog_;
   std::thread redraw_;
 };
 
-VlxDoc::Run::Run(VlxDoc& doc) : doc_(doc) {
+VlxDoc::Run::Run(VlxDoc& doc) : doc_(doc), flags_(*(ctx_->flags_ = std::make_shared<CommFlags>())) {
   InstrNetOpt& net = doc.content_->pIStd_->net_;
-  ctx_.net_ = &net;
-  ctx_.flags_ = &flags_;
-  ctx_.folder_ = [&doc] { return doc.Folder(); };
-  ctx_.conn_.emit_ = [&doc](int address, int signal) {
+  // The network keeps the whole content alive for whoever still holds the context.
+  ctx_->net_ = std::shared_ptr<InstrNetOpt>(doc.content_, &net);
+  ctx_->folder_ = [path = doc.path_] { return FolderOfPath(path->Get()); };
+  ctx_->conn_.emit_ = [&doc](int address, int signal) {
     VL_ASSERT(IsDocSignal(signal), "Bad DocSignal value");
     doc.Emit(address, static_cast<DocSignal>(signal));
   };
-  ctx_.conn_.post_ = [this](std::function<void()> job) { Post(std::move(job)); };
-  ctx_.serialText_ = [&doc](const std::wstring& text) { doc.SerialTroubleshootText(text); };
-  net.SetConnFun(ctx_.conn_);
+  ctx_->conn_.post_ = [this](std::function<void()> job) { Post(std::move(job)); };
+  ctx_->serialText_ = [&doc](const std::wstring& text) { doc.SerialTroubleshootText(text); };
+  net.SetConnFun(ctx_->conn_);
   net.SetCommandPoster(CommandQueuePoster(net));
   net.CommSt().markModified_ = [&doc] { doc.content_->pIStd_->modified_ = true; };
 
@@ -124,9 +132,7 @@ void VlxDoc::Run::Shutdown() {
   net.CommSt().markModified_ = {};
 }
 
-bool VlxDoc::Run::CommActive() const {
-  return Velmara::CommActive(*ctx_.net_);
-}
+bool VlxDoc::Run::CommActive() const { return Velmara::CommActive(*ctx_); }
 
 bool VlxDoc::Run::Post(CommCommand job) {
   if (!ui_.Push(std::move(job))) return false;
@@ -148,7 +154,7 @@ void VlxDoc::Run::RedrawThread() {
       if (flags_.paused_.load()) continue;
       Post([this] {
         doc_.Emit(0, DocSignal::Tick);
-        NetworkTick(ctx_, NowSeconds());
+        NetworkTick(*ctx_, NowSeconds());
       });
     } catch (const std::exception& e) {
       ErrorLog() << TimeStampText() << " Error in RedrawThread(LPVOID pParam) " << e.what() << "\n";
@@ -159,7 +165,7 @@ void VlxDoc::Run::RedrawThread() {
 }
 
 VlxDoc::VlxDoc() : VlxDoc(Setup{}) {}
-VlxDoc::VlxDoc(Setup setup) : setup_(std::move(setup)) {}
+VlxDoc::VlxDoc(Setup setup) : setup_(std::move(setup)), path_(std::make_shared<PathBox>()) {}
 
 VlxDoc::~VlxDoc() {
   try {
@@ -187,6 +193,7 @@ void VlxDoc::Start() { run_.reset(new Run(*this)); }
 void VlxDoc::Stop() {
   run_->Shutdown();
   run_.reset();
+  // An abandoned executor still holding the network keeps the content until it ends.
   content_.reset();
   SetPath(L"");
   Release();
@@ -197,12 +204,12 @@ bool VlxDoc::OpenWith(Load&& load) {
   if (!Claim()) return false;
   try {
     // Filled before the threads start: they must never see a network being replaced.
-    auto fresh = std::make_unique<VlxDocF>();
+    auto fresh = std::make_shared<VlxDocF>();
     if (!load(*fresh)) {
       Release();
       return false;
     }
-    content_.reset(fresh.release());
+    content_ = std::move(fresh);
     Start();
     return true;
   } catch (...) {
@@ -280,28 +287,16 @@ void VlxDoc::CloseNow() {
   Stop();
 }
 
-void VlxDoc::SetPath(const std::wstring& path) {
-  std::lock_guard lock(pathMutex_);
-  path_ = path;
-}
+void VlxDoc::SetPath(const std::wstring& path) { path_->Set(path); }
 
-std::wstring VlxDoc::PathName() const {
-  std::lock_guard lock(pathMutex_);
-  return path_;
-}
+std::wstring VlxDoc::PathName() const { return path_->Get(); }
 
-std::filesystem::path VlxDoc::Folder() const {
-  const std::wstring path = PathName();
-  const std::size_t slash = path.rfind(L'/');
-  if (slash == std::wstring::npos) return ".";
-  if (slash == 0) return "/";
-  return std::filesystem::path(ToUtf8(path.substr(0, slash)));
-}
+std::filesystem::path VlxDoc::Folder() const { return FolderOfPath(PathName()); }
 
 VlxDocF& VlxDoc::Content() { return *content_; }
 const VlxDocF& VlxDoc::Content() const { return *content_; }
 CommFlags& VlxDoc::Flags() { return run_->flags_; }
-const CommContext& VlxDoc::Context() const { return run_->ctx_; }
+const CommContext& VlxDoc::Context() const { return *run_->ctx_; }
 
 boost::signals2::connection VlxDoc::Connect(const ChangeSignal::slot_type& slot) {
   return signal_.connect(slot);
@@ -391,7 +386,7 @@ bool VlxDoc::ToggleTroubleshoot() {
 
 void VlxDoc::TestTheAlarm() {
   if (!IsOpen()) return;
-  TestAlarm(run_->ctx_);
+  TestAlarm(*run_->ctx_);
 }
 
 bool VlxDoc::ChangeLanguage(int language) {

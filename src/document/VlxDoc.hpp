@@ -123,11 +123,29 @@ class VlxDoc {
   template <class Change>
   Result Paused(const char* what, Change&& change);
 
+  // The document's path; shared with the threads, which ask for the folder.
+  class PathBox {
+   public:
+    std::wstring Get() const {
+      std::lock_guard lock(mutex_);
+      return path_;
+    }
+    void Set(const std::wstring& path) {
+      std::lock_guard lock(mutex_);
+      path_ = path;
+    }
+
+   private:
+    mutable std::mutex mutex_;  // protects path_
+    std::wstring path_;
+  };
+
   Setup setup_;
   ChangeSignal signal_;
-  mutable std::mutex pathMutex_;  // protects path_ (the threads ask for the folder)
-  std::wstring path_;
-  ImmScoped<VlxDocF> content_;
+  std::shared_ptr<PathBox> path_;
+  // Shared with the communication threads (through their context): an executor the
+  // watchdog gave up on may still walk the network after the document closed.
+  std::shared_ptr<VlxDocF> content_;
   ImmScoped<Run> run_;
 };
 

@@ -359,6 +359,80 @@ TEST_F(VlxDocTest, NetworkChangesAreRefusedWhenTheLineDoesNotPauseInTime) {
     EXPECT_NE(log.find(what), std::string::npos) << what;
 }
 
+// An exchange blocked in a read that ignores the watchdog's cancel until the test lets it go.
+struct StuckRead {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool entered = false;
+  bool released = false;
+
+  bool Receive() {
+    std::unique_lock lock(mutex);
+    if (entered) return false;  // only the first exchange hangs
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [this] { return released; });
+    return false;
+  }
+  bool WaitEntered() {
+    std::unique_lock lock(mutex);
+    return cv.wait_for(lock, std::chrono::seconds(10), [this] { return entered; });
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex);
+      released = true;
+    }
+    cv.notify_all();
+  }
+};
+
+template <class Done>
+bool Eventually(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+TEST_F(VlxDocTest, AbandonedExecutorKeepsTheLineBusyAndSafelyOutlivesTheClosedDocument) {
+  StuckRead stuck;
+  // Held by every copy of the operations; gone once the last executor has ended.
+  auto token = std::make_shared<int>(0);
+  const std::weak_ptr<int> executorsAlive = token;
+  VlxDoc::Setup setup = QuickSetup();
+  setup.pause_ = PauseTimes{std::chrono::milliseconds(300), std::chrono::milliseconds(10)};
+  setup.comm_.timing.hangSeconds = 1;
+  setup.comm_.timing.stopSeconds = 1;
+  setup.comm_.timing.cancelGrace = std::chrono::milliseconds(50);
+  setup.comm_.ops.receiveReadings = [&stuck, token](int, std::size_t, VUC&, const SerComm::SerialLogSink&) {
+    return stuck.Receive();
+  };
+  setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
+  token.reset();
+  Velmara::Test::LogCapture errors(ErrorLog());
+  Result removed;
+  {
+    VlxDoc doc(std::move(setup));
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.AddInstrument(1, L"K632B1"));
+    ASSERT_TRUE(doc.ToggleRx());
+    ASSERT_TRUE(stuck.WaitEntered());
+    ASSERT_TRUE(Eventually([&] { return errors.Text().find(" failed to delete thread!") != std::string::npos; }));
+
+    removed = doc.RemoveInstrument(1);
+    doc.CloseNow();
+  }
+  stuck.Release();
+  const bool ended = Eventually([&] { return executorsAlive.expired(); });
+
+  EXPECT_EQ(removed.Why(), kLineBusyText);
+  EXPECT_TRUE(ended);
+  EXPECT_NE(errors.Text().find(" Closing: the serial line is still busy; closing anyway"), std::string::npos);
+}
+
 TEST_F(VlxDocTest, AddAndRemoveRefuseBadRequests) {
   VlxDoc doc(QuickSetup());
   ASSERT_TRUE(doc.OnNewDocument());
