@@ -77,10 +77,7 @@ VlxDoc::Run::Run(VlxDoc& doc) : doc_(doc), flags_(*(ctx_->flags_ = std::make_sha
   // The network keeps the whole content alive for whoever still holds the context.
   ctx_->net_ = std::shared_ptr<InstrNetOpt>(doc.content_, &net);
   ctx_->folder_ = [path = doc.path_] { return FolderOfPath(path->Get()); };
-  ctx_->conn_.emit_ = [&doc](int address, int signal) {
-    VL_ASSERT(IsDocSignal(signal), "Bad DocSignal value");
-    doc.Emit(address, static_cast<DocSignal>(signal));
-  };
+  ctx_->conn_.emit_ = [&doc](int address, DocSignal signal) { doc.Emit(address, signal); };
   ctx_->conn_.post_ = [this](std::function<void()> job) { Post(std::move(job)); };
   ctx_->serialText_ = [&doc](const std::wstring& text) { doc.SerialTroubleshootText(text); };
   net.SetConnFun(ctx_->conn_);

@@ -14,12 +14,12 @@
 #include "base/ImmScoped.hpp"
 #include "base/Result.hpp"
 #include "document/CommPause.hpp"
-#include "document/DocSignal.hpp"
 #include "document/LegacyNotifier.hpp"
 #include "document/SerialText.hpp"
 #include "document/VlxDocF.hpp"
 #include "network/CommContext.hpp"
 #include "network/CommThreads.hpp"
+#include "network/DocSignal.hpp"
 #include "serial/ThreadSafePriorityQueue.hpp"
 
 namespace Velmara {

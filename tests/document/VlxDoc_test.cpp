@@ -203,7 +203,7 @@ TEST_F(VlxDocTest, ChangeSignalReachesConnectedSlotsUntilDisconnected) {
 
   doc.Emit(7, DocSignal::RxOk);
   connection.disconnect();
-  doc.Context().conn_.emit_(0, 12);
+  doc.Context().conn_.emit_(0, DocSignal::PlotUpdate);
 
   const std::vector<std::pair<int, DocSignal>> both = {{7, DocSignal::RxOk}, {0, DocSignal::PlotUpdate}};
   const std::vector<std::pair<int, DocSignal>> first = {{7, DocSignal::RxOk}};

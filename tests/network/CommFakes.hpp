@@ -88,7 +88,7 @@ class FakeDoc {
  public:
   struct Signal {
     int address;
-    int value;
+    DocSignal value;
     bool operator==(const Signal&) const = default;
   };
 
@@ -96,7 +96,7 @@ class FakeDoc {
     ctx_.net_ = Unowned(net_);
     ctx_.flags_ = Unowned(flags_);
     ctx_.folder_ = [] { return std::filesystem::path("doc-folder"); };
-    ctx_.conn_.emit_ = [this](int address, int value) { signals_.push_back({address, value}); };
+    ctx_.conn_.emit_ = [this](int address, DocSignal value) { signals_.push_back({address, value}); };
     ctx_.conn_.post_ = [this](std::function<void()> job) {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
