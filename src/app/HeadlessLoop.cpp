@@ -89,3 +89,15 @@ HeadlessLoop::Event HeadlessLoop::Wait() {
 }
 
 }  // namespace Velmara
+
+namespace Velmara {
+
+void HeadlessLoop::WaitAtMost(std::chrono::milliseconds upTo) {
+  // Only the wake-up: an end request stays in its pipe until Wait() takes it.
+  pollfd fd = {wakeFd_, POLLIN, 0};
+  if (::poll(&fd, 1, static_cast<int>(upTo.count())) <= 0) return;
+  std::uint64_t value = 0;
+  [[maybe_unused]] const ssize_t r = ::read(wakeFd_, &value, sizeof value);
+}
+
+}  // namespace Velmara

@@ -6,6 +6,7 @@
 // the loop's thread. Signals stay unblocked, so the scripts the program starts inherit a
 // normal signal mask.
 
+#include <chrono>
 #include <string>
 
 namespace Velmara {
@@ -29,6 +30,9 @@ class HeadlessLoop {
   void Wake();
   // Loop thread: blocks until jobs wait or an end was asked; Quit wins.
   Event Wait();
+  // Loop thread, while a document's pause waits: returns once jobs wait (the wake-up is
+  // taken; the caller runs them) or after `upTo`. An end request stays for Wait().
+  void WaitAtMost(std::chrono::milliseconds upTo);
 
  private:
   bool ok_ = false;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/HeadlessLoop.hpp"
+#include "app/HeadlessReport.hpp"
 #include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
 #include "base/LoopError.hpp"
@@ -52,7 +53,12 @@ void RunJobs(VlxDoc& doc) {
 
 }  // namespace
 
-int RunHeadless(const std::filesystem::path& document) {
+int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop) {
+  if (!loop.ok()) {
+    Say("cannot set up the main loop: " + loop.why());
+    return 1;
+  }
+
   InstanceLock lock;
   std::string why;
   switch (lock.Take(InstanceLock::DefaultPath(), why)) {
@@ -66,13 +72,6 @@ int RunHeadless(const std::filesystem::path& document) {
       return 1;
   }
 
-  // Signals that come while the program starts are kept for the loop.
-  HeadlessLoop loop;
-  if (!loop.ok()) {
-    Say("cannot set up the main loop: " + loop.why());
-    return 1;
-  }
-
   OpenLogs();
   const std::wstring failure = LoadXmlResources(ResourceFolder(), false);
   if (!failure.empty()) {
@@ -83,12 +82,20 @@ int RunHeadless(const std::filesystem::path& document) {
 
   VlxDoc::Setup setup;
   setup.wake_ = [&loop] { loop.Wake(); };
+  setup.pauseWait_ = [&loop](std::chrono::milliseconds upTo) { loop.WaitAtMost(upTo); };
+  HeadlessReport* reportHook = nullptr;
+  setup.alarmSeen_ = [&reportHook](const AlarmCall& call) {
+    if (reportHook != nullptr) reportHook->OnAlarm(call);
+  };
   VlxDoc doc(setup);
+  HeadlessReport report(doc, std::cout);
+  reportHook = &report;
+  doc.Connect([&report](int address, DocSignal signal) { report.OnSignal(address, signal); });
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(document, ec);
-  if (ec || !doc.OnOpenDocument(FromUtf8(path.string()))) {
-    Say("cannot open the document " + path.string() + " (" + (ProgramFolder() / kErrorLogName).string() +
-        " says why)");
+  const Result opened = ec ? Result::Fail(FromUtf8(ec.message())) : doc.OnOpenDocument(FromUtf8(path.string()));
+  if (!opened) {
+    Say("cannot open the document " + path.string() + ": " + ToUtf8(opened.Why()));
     FlushProcessLogs();
     return 1;
   }

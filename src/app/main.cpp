@@ -1,5 +1,6 @@
 // norvane-monitor: supervises the instruments of one network document.
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/HeadlessRunner.hpp"
@@ -15,6 +16,9 @@ const char* kUsage =
 
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
+  // Before anything else: from here on SIGTERM and SIGINT end the run cleanly.
+  std::optional<Velmara::HeadlessLoop> loop;
+  if (first == "--headless") loop.emplace();
   if (first == "--help" || first == "-h") {
     std::cout << kUsage;
     return 0;
@@ -24,7 +28,7 @@ int main(int argc, char** argv) {
       std::cerr << "norvane-monitor: --headless needs exactly one document\n" << kUsage;
       return 2;
     }
-    return Velmara::RunHeadless(argv[2]);
+    return Velmara::RunHeadless(argv[2], *loop);
   }
   std::cerr << "norvane-monitor: the windowed interface is not built yet; run it with --headless DOC\n"
             << kUsage;

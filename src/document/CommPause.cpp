@@ -1,25 +1,27 @@
 #include "document/CommPause.hpp"
 
+#include <algorithm>
 #include <thread>
-
-#include "base/LockedLog.hpp"
-#include "base/TimeStamp.hpp"
 
 namespace Velmara {
 
 CommPause::CommPause(CommFlags& flags, const std::function<bool()>& active,
-                     const std::function<void()>& runPending, PauseTimes times)
+                     const std::function<void()>& runPending, PauseTimes times,
+                     const PauseWait& wait)
     : flags_(flags), wasPaused_(flags.paused_.exchange(true)) {
   const auto deadline = std::chrono::steady_clock::now() + times.limit_;
   while (active()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      idle_ = false;
-      // The change goes ahead; a later look at the logs explains odd results.
-      ErrorLog() << TimeStampText() << " Pause: the communication is still busy after "
-                 << static_cast<long long>(times.limit_.count() / 1000) << " s; going ahead\n";
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) {
+      taken_ = false;
       break;
     }
-    std::this_thread::sleep_for(times.step_);
+    const auto step = std::min(left, times.step_);
+    if (wait)
+      wait(step);
+    else
+      std::this_thread::sleep_for(step);
     runPending();
   }
   runPending();

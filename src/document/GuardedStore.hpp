@@ -25,14 +25,13 @@ bool GuardedStore(const char* context, std::string* why, Body&& body) {
   };
   try {
     return body();
-  } catch (const std::exception& e) {
-    return fail(e.what(), e.what());
   } catch (const InstrBadRef&) {
     return fail(nullptr, "unknown instrument model");
   } catch (const BadPassVersion&) {
     return fail(nullptr, "unsupported password version");
-  } catch (...) {
-    return fail(nullptr, "unexpected error");
+  } catch (const std::exception& e) {
+    // Also an assertion failure: a load is a boundary, and the entry names the fault.
+    return fail(e.what(), e.what());
   }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The stored form of one password, and the reversible scrambler behind it.
 
+#include <stdexcept>
 #include <string>
 
 namespace Velmara {
 
 // A password stored with a class version other than 1 (plain) or 2 (scrambled).
-class BadPassVersion {};
+class BadPassVersion : public std::runtime_error {
+ public:
+  BadPassVersion() : std::runtime_error("unsupported password version") {}
+};
 
 // Key byte of position i: (i * kScrambleMul + kScrambleAdd) mod 256. Fixed forever: documents
 // written with other constants do not unscramble.

@@ -106,8 +106,6 @@ void SaveSettings(Node& n, int add, const InstrParValues& set, const SettingsUi&
       throw std::runtime_error("impossible to open the output stream");
   } catch (const std::exception& e) {
     Report(kSaveContext, e.what(), ui);
-  } catch (...) {
-    Report(kSaveContext, nullptr, ui);
   }
 }
 
@@ -122,8 +120,6 @@ bool LoadSettings(Node& n, int add, InstrParValues& set, const SettingsUi& ui) {
     return true;
   } catch (const std::exception& e) {
     Report(kLoadContext, e.what(), ui);
-  } catch (...) {
-    Report(kLoadContext, nullptr, ui);
   }
   return false;
 }

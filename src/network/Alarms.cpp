@@ -1,7 +1,8 @@
 #include "network/Alarms.hpp"
 
+#include <boost/any.hpp>
+
 #include <algorithm>
-#include <exception>
 
 #include "network/InstrNetOpt.hpp"
 #include "network/Scheduler.hpp"
@@ -10,9 +11,6 @@
 namespace Velmara {
 
 namespace {
-
-constexpr int kPlotPrinted = 11;
-constexpr int kPlotUpdate = 12;
 
 bool LinkFailing(InstrLink link) { return link != LS_to_check && link != LS_yes_link; }
 
@@ -113,7 +111,7 @@ class Ticker {
       pn.store(next);
       if (st_.markModified_) st_.markModified_();
       if (st_.printPlot_) st_.printPlot_(address, std::max(0L, next - 2 * o.ps_), next - o.ps_);
-      if (ctx_.conn_.emit_) ctx_.conn_.emit_(address, kPlotPrinted);
+      if (ctx_.conn_.emit_) ctx_.conn_.emit_(address, DocSignal::PlotPrinted);
     }
   }
 
@@ -134,7 +132,7 @@ int AlarmCodeOf(const Node& node) {
     try {
       const int code = static_cast<int>(params[i]->Range()->ToDouble(values[i]));
       if (code != 0) return code;
-    } catch (const std::exception&) {
+    } catch (const boost::bad_any_cast&) {
       // A value of another type is no alarm code.
     }
   }
@@ -155,7 +153,7 @@ bool PlotUpdateStep(const CommContext& ctx, int address, std::time_t now) {
   if (!DueNow(o.act_, o.vr_, o.vs_, vn.load(), now)) return false;
   vn.store(Advance(vn.load(), o.vs_, now));
   if (ctx.net_->CommSt().markModified_) ctx.net_->CommSt().markModified_();
-  if (ctx.conn_.emit_) ctx.conn_.emit_(0, kPlotUpdate);
+  if (ctx.conn_.emit_) ctx.conn_.emit_(0, DocSignal::PlotUpdate);
   return true;
 }
 

@@ -54,43 +54,53 @@ SerComm::SerialLogSink SinkPostingThrough(const CommContext& ctx, std::function<
   };
 }
 
-// The real executor: its thread, its lease, and whether its body has returned.
+// The real executor: its thread, its lease, and how far its body got. The thread shares
+// the context: abandoned, it may still touch the network until its blocked call returns.
 class ThreadExecutor : public ExecutorHandle {
  public:
-  ThreadExecutor(const CommContext& ctx, std::shared_ptr<const CommSetup> setup)
-      : setup_(setup), lease_(std::make_shared<ExecutorLease>()), ended_(std::make_shared<std::atomic<bool>>(false)) {
-    thread_ = std::thread([&ctx, setup, lease = lease_, ended = ended_] {
-      SerialThread(ctx, *lease, *setup);
-      ended->store(true);
+  ThreadExecutor(std::shared_ptr<const CommContext> ctx, std::shared_ptr<const CommSetup> setup)
+      : ctx_(ctx), setup_(setup), lease_(std::make_shared<ExecutorLease>()), phase_(std::make_shared<std::atomic<int>>(kRunning)) {
+    thread_ = std::thread([ctx = std::move(ctx), setup = std::move(setup), lease = lease_, phase = phase_] {
+      SerialThread(*ctx, *lease, *setup);
+      if (phase->exchange(kEnded) == kAbandoned) ctx->flags_->leftRunning_.fetch_sub(1);
     });
   }
   ~ThreadExecutor() override {
     if (!thread_.joinable()) return;
-    if (ended_->load())
+    if (Ended())
       thread_.join();
     else
-      thread_.detach();  // it holds its own lease and setup; it posts nothing more
+      thread_.detach();  // it owns its context, lease and setup; it posts nothing more
   }
 
-  bool Ended() const override { return ended_->load(); }
+  bool Ended() const override { return phase_->load() == kEnded; }
 
   bool Stop(std::chrono::milliseconds grace) override {
     lease_->Abandon();
+    // Counted before the phase moves, so the count is never short while the thread runs.
+    ctx_->flags_->leftRunning_.fetch_add(1);
+    int running = kRunning;
+    if (!phase_->compare_exchange_strong(running, kAbandoned)) ctx_->flags_->leftRunning_.fetch_sub(1);
     const auto until = std::chrono::steady_clock::now() + grace;
     do {
       // Again on every round: the executor may have opened the port anew meanwhile.
       PortOf(*setup_).CancelIo();
       if (&PortOf(*setup_) != &SerComm::TheCommSet()) SerComm::TheCommSet().CancelIo();
-      if (ended_->load()) return true;
+      if (Ended()) return true;
       std::this_thread::sleep_for(kSlice);
     } while (std::chrono::steady_clock::now() < until);
-    return ended_->load();
+    return Ended();
   }
 
  private:
+  static constexpr int kRunning = 0;
+  static constexpr int kAbandoned = 1;
+  static constexpr int kEnded = 2;
+
+  std::shared_ptr<const CommContext> ctx_;
   std::shared_ptr<const CommSetup> setup_;
   std::shared_ptr<ExecutorLease> lease_;
-  std::shared_ptr<std::atomic<bool>> ended_;
+  std::shared_ptr<std::atomic<int>> phase_;
   std::thread thread_;
 };
 
@@ -245,11 +255,12 @@ void Watchdog::Finish() {
   leftBehind_.clear();
 }
 
-void CommWatchdog(const CommContext& ctx) { CommWatchdog(ctx, CommSetup{}); }
+void CommWatchdog(std::shared_ptr<const CommContext> ctx) { CommWatchdog(std::move(ctx), CommSetup{}); }
 
-void CommWatchdog(const CommContext& ctx, const CommSetup& setup) {
-  const auto shared = std::make_shared<const CommSetup>(setup);
-  Watchdog dog(ctx, setup, [&ctx, shared] { return std::make_unique<ThreadExecutor>(ctx, shared); });
+void CommWatchdog(std::shared_ptr<const CommContext> shared, const CommSetup& setup) {
+  const CommContext& ctx = *shared;
+  const auto sharedSetup = std::make_shared<const CommSetup>(setup);
+  Watchdog dog(ctx, setup, [shared, sharedSetup] { return std::make_unique<ThreadExecutor>(shared, sharedSetup); });
   dog.Start();
   for (;;) {
     SleepUnless(setup.timing.pass, [&] { return ctx.flags_->stop_.load() && !dog.HasExecutor(); });
@@ -268,6 +279,9 @@ InstrNetOpt::CommandPoster CommandQueuePoster(InstrNetOpt& net) {
   return [q = &net.CommSt().commands_](std::function<void()> command) { return q->Push(std::move(command)); };
 }
 
-bool CommActive(const InstrNetOpt& net) { return net.CommBusy() || !net.CommSt().commands_.Empty(); }
+bool CommActive(const CommContext& ctx) {
+  const InstrNetOpt& net = *ctx.net_;
+  return net.CommBusy() || !net.CommSt().commands_.Empty() || ctx.flags_->leftRunning_.load() > 0;
+}
 
 }  // namespace Velmara

@@ -4,7 +4,10 @@
 // Threads: the watchdog runs on a thread of the document and starts the executors on
 // threads of its own. A hung executor is never killed: its port IO is cancelled, its lease
 // abandoned (it can post nothing more) and its thread left to end; the next executor owns
-// the port. Shared flags are atomics (CommFlags, InstrNetOpt).
+// the port. Every executor shares ownership of the context, so an abandoned one that
+// wakes up after the document closed still finds the network it was walking; until it
+// ends, CommFlags::leftRunning_ keeps the line busy for the document's pause. Shared flags
+// are atomics (CommFlags, InstrNetOpt).
 
 #include <chrono>
 #include <ctime>
@@ -56,16 +59,17 @@ SerComm::SerialLogSink NetworkSerialSink(const CommContext& ctx);
 void SerialThread(const CommContext& ctx, ExecutorLease& lease);
 void SerialThread(const CommContext& ctx, ExecutorLease& lease, const CommSetup& setup);
 
-// The watchdog body: starts executors and returns once ctx.flags_->stop_ is set and no
-// executor is left (or the stop timer gave up on it).
-void CommWatchdog(const CommContext& ctx);
-void CommWatchdog(const CommContext& ctx, const CommSetup& setup);
+// The watchdog body: starts executors, each sharing `ctx`, and returns once
+// ctx->flags_->stop_ is set and no executor is left (or the stop timer gave up on it).
+void CommWatchdog(std::shared_ptr<const CommContext> ctx);
+void CommWatchdog(std::shared_ptr<const CommContext> ctx, const CommSetup& setup);
 
 // The poster of user commands into the executor's queue; install it with
 // InstrNetOpt::SetCommandPoster before the threads start.
 InstrNetOpt::CommandPoster CommandQueuePoster(InstrNetOpt& net);
-// For the document's pause: a cycle in progress, or user commands still queued.
-bool CommActive(const InstrNetOpt& net);
+// For the document's pause: a cycle in progress, user commands still queued, or an
+// abandoned executor whose thread has not ended.
+bool CommActive(const CommContext& ctx);
 
 // An executor as the watchdog sees it.
 class ExecutorHandle {

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "network/DocSignal.hpp"
+
 namespace Velmara {
 
 struct ConnFun {
-  std::function<void(int address, int docSignal)> emit_;
+  std::function<void(int address, DocSignal signal)> emit_;
   std::function<void(std::function<void()> job)> post_;
 };
 

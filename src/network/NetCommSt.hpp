@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "network/Scripts.hpp"
-#include "serial/ThreadSafePriorityQueue.hpp"
+#include "base/ThreadSafePriorityQueue.hpp"
 
 namespace Velmara {
 

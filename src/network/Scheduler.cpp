@@ -40,17 +40,25 @@ long Advance(long next, long interval, std::time_t now) {
   return static_cast<long>(static_cast<double>(next) + static_cast<double>(interval) * periods);
 }
 
-int SuccessSignal(CommTask task) {
+DocSignal SuccessSignal(CommTask task) {
   switch (task) {
-    case CommTask::ReadingsRx: return 1;
-    case CommTask::SettingsRx: return 3;
-    case CommTask::ReadingsReg: return 7;
-    case CommTask::SettingsReg: return 9;
+    case CommTask::ReadingsRx: return DocSignal::RxOk;
+    case CommTask::SettingsRx: return DocSignal::RyOk;
+    case CommTask::ReadingsReg: return DocSignal::RgOk;
+    case CommTask::SettingsReg: return DocSignal::RhOk;
   }
-  return 0;
+  return DocSignal::RxOk;
 }
 
-int FailureSignal(CommTask task) { return SuccessSignal(task) + 1; }
+DocSignal FailureSignal(CommTask task) {
+  switch (task) {
+    case CommTask::ReadingsRx: return DocSignal::RxKo;
+    case CommTask::SettingsRx: return DocSignal::RyKo;
+    case CommTask::ReadingsReg: return DocSignal::RgKo;
+    case CommTask::SettingsReg: return DocSignal::RhKo;
+  }
+  return DocSignal::RxKo;
+}
 
 namespace {
 

@@ -45,8 +45,8 @@ long Advance(long next, long interval, std::time_t now);
 
 // The four communication tasks of a node, with their result signals.
 enum class CommTask { ReadingsRx, SettingsRx, ReadingsReg, SettingsReg };
-int SuccessSignal(CommTask task);
-int FailureSignal(CommTask task);
+DocSignal SuccessSignal(CommTask task);
+DocSignal FailureSignal(CommTask task);
 
 // Serves one node per step, in address order from a cursor kept between steps.
 // Threads: Step and Broadcasts on the communication thread only.

@@ -111,7 +111,7 @@ TEST(Headless, RefusesWhatItCannotRun) {
   const Case cases[] = {
       {program, {}, 2, "windowed interface is not built yet"},
       {program, {"--headless"}, 2, "--headless needs exactly one document"},
-      {program, {"--headless", (dir / "missing.vlxd").string()}, 1, "cannot open the document"},
+      {program, {"--headless", (dir / "missing.vlxd").string()}, 1, "No such file or directory"},
       {bare, {"--headless", (dir / "missing.vlxd").string()}, 1, "Dictionary load failed"},
   };
 
@@ -126,6 +126,38 @@ TEST(Headless, RefusesWhatItCannotRun) {
   }
   EXPECT_NE(Velmara::Test::ReadFile(dir / "bare" / kErrorLogName), "");
   EXPECT_EQ(Velmara::Test::ReadFile(dir / "prog" / kActivityLogName).find("Application stop"), std::string::npos);
+}
+
+// The stop handler is in place before the program does anything else: a SIGTERM as soon as
+// the process catches it ends the run cleanly, with the stop line.
+TEST(Headless, EarlySigtermStillEndsWithTheStopLine) {
+  Velmara::Test::TempDir dir;
+  const fs::path program = InstallProgram(dir / "prog", true);
+  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  const fs::path document = dir / "plant.vlxd";
+  {
+    VlxDocF doc;
+    ASSERT_TRUE(PortableSerialize(doc, FromUtf8(document.string()), true));
+  }
+  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string()};
+
+  Monitor monitor(program, {"--headless", document.string()}, env, dir / "out.txt");
+  // SigCgt in /proc: bit 15 is SIGTERM.
+  const fs::path status = "/proc/" + std::to_string(monitor.pid) + "/status";
+  bool caught = false;
+  for (int i = 0; i < 2000 && !caught; ++i) {
+    const std::string text = Velmara::Test::ReadFile(status);
+    const auto at = text.find("SigCgt:\t");
+    caught = at != std::string::npos && (std::stoull(text.substr(at + 8, 16), nullptr, 16) & (1ull << 14)) != 0;
+    if (!caught) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  kill(monitor.pid, SIGTERM);
+  const int code = monitor.Wait();
+
+  ASSERT_TRUE(caught);
+  EXPECT_EQ(code, 0) << Velmara::Test::ReadFile(dir / "out.txt");
+  EXPECT_NE(Velmara::Test::ReadFile(dir / "prog" / kActivityLogName).find(" Application stop in TheApp::ExitInstance()\n"),
+            std::string::npos);
 }
 
 TEST(Headless, SupervisesADocumentUntilTerminated) {
@@ -163,6 +195,13 @@ TEST(Headless, SupervisesADocumentUntilTerminated) {
   EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("Another instance of the application is already running."),
             std::string::npos);
   EXPECT_EQ(code, 0) << Velmara::Test::ReadFile(dir / "out.txt");
+  // One line for the link that came up, none for the polls that followed.
+  const std::string out = Velmara::Test::ReadFile(dir / "out.txt");
+  const std::string linkUp = " instrument 7 \"New instrument\": link yes link\n";
+  const auto first = out.find(linkUp);
+  EXPECT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find(linkUp, first + 1), std::string::npos) << out;
+  EXPECT_EQ(out.find(" instrument 7 "), first) << out;
   const std::string activity = Velmara::Test::ReadFile(dir / "prog" / kActivityLogName);
   const auto start = activity.find(" Application start in TheApp::InitInstance() " + program.string() + "\n");
   const auto opened = activity.find(" Opening document named: " + document.string());

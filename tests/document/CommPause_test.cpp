@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.hpp"
+#include <vector>
+
 #include "document/CommPause.hpp"
 
 namespace Velmara {
@@ -23,7 +24,7 @@ TEST(CommPause, WaitsForTheCommunicationSideRunningJobsMeanwhile) {
   bool pausedInside = false;
   {
     CommPause pause(flags, active, run, kShort);
-    idle = pause.Idle();
+    idle = pause.Taken();
     pausedInside = flags.paused_.load();
   }
 
@@ -34,21 +35,35 @@ TEST(CommPause, WaitsForTheCommunicationSideRunningJobsMeanwhile) {
   EXPECT_FALSE(flags.paused_.load());
 }
 
-TEST(CommPause, GivesUpAfterTheLimitAndSaysSo) {
+TEST(CommPause, IsNotTakenWhenTheLimitPassesWithTheLineStillBusy) {
   CommFlags flags;
-  Velmara::Test::LogCapture errors(ErrorLog());
   int jobRuns = 0;
 
-  bool idle = true;
+  bool taken = true;
   {
     CommPause pause(flags, [] { return true; }, [&] { ++jobRuns; }, kShort);
-    idle = pause.Idle();
+    taken = pause.Taken();
   }
 
-  EXPECT_FALSE(idle);
+  EXPECT_FALSE(taken);
   EXPECT_GT(jobRuns, 1);
-  EXPECT_NE(errors.Text().find("still busy"), std::string::npos);
   EXPECT_FALSE(flags.paused_.load());
+}
+
+TEST(CommPause, WaitsThroughTheLoopsEventHookNotASleep) {
+  CommFlags flags;
+  int busyLooks = 2;
+  std::vector<std::chrono::milliseconds> waits;
+  const PauseTimes times{std::chrono::milliseconds(60000), std::chrono::milliseconds(1000)};
+
+  const auto before = std::chrono::steady_clock::now();
+  CommPause pause(flags, [&] { return busyLooks-- > 0; }, [] {}, times,
+                  [&](std::chrono::milliseconds upTo) { waits.push_back(upTo); });
+  const auto spent = std::chrono::steady_clock::now() - before;
+
+  EXPECT_TRUE(pause.Taken());
+  EXPECT_EQ(waits, (std::vector<std::chrono::milliseconds>{times.step_, times.step_}));
+  EXPECT_LT(spent, times.step_);  // the hook decides how long to wait, not the pause
 }
 
 TEST(CommPause, InnerPauseKeepsTheOuterOne) {

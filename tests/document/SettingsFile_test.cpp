@@ -109,7 +109,7 @@ TEST_F(SettingsFileTest, BadFilesAreReportedAndLoseNothing) {
   const std::string ctx = "Error in bool VL::LoadSettings(Node& n,int add,InstrParValues& set)!";
   const Case cases[] = {
       {"cancelled", "", "", true, "! what= length of file name==0\n"},
-      {"unknown model", "K631B5", "K999", false, "InstrParValues& set)!\n"},
+      {"unknown model", "K631B5", "K999", false, "what= InstrBadRef\n"},
       {"count", "<ul>3</ul>", "<ul>2</ul>", false, "what= size==set_.size()"},
       {"misplaced id", "<id>P_SET1</id>", "<id>P_SET2</id>", false, "what= id==par.ParID()"},
       {"value text", "<v>12</v>", "<v>twelve</v>", false, "what= unreadable value text"},

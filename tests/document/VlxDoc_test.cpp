@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,7 +64,7 @@ TEST_F(VlxDocTest, LifeCycleWritesItsActivityEntries) {
   const std::filesystem::path savedFolder = doc.Folder();
   ASSERT_TRUE(doc.OnCloseDocument());
   ASSERT_TRUE(doc.OnOpenDocument(path));
-  const bool nodeBack = doc.Content().pIStd_->net_.Map().IsPresent(3);
+  const bool nodeBack = doc.HasNode(3);
   ASSERT_TRUE(doc.OnCloseDocument());
 
   const std::string log = activity.Text();
@@ -99,7 +101,7 @@ TEST_F(VlxDocTest, OnlyOneDocumentIsOpenAtATime) {
   const bool openRefused = !second.OnOpenDocument(path);
   const std::string refusedLog = activity.Text();
   first.CloseNow();
-  const bool openAfterClose = second.OnOpenDocument(path);
+  const bool openAfterClose = second.OnOpenDocument(path).ok();
 
   EXPECT_TRUE(newRefused);
   EXPECT_TRUE(openRefused);
@@ -108,15 +110,16 @@ TEST_F(VlxDocTest, OnlyOneDocumentIsOpenAtATime) {
   EXPECT_TRUE(VlxDoc::AnyOpen());
 }
 
-TEST_F(VlxDocTest, BadFileFailsAndLeavesNoDocument) {
+TEST_F(VlxDocTest, BadFileFailsSaysWhyAndLeavesNoDocument) {
   struct Case {
     const char* name;
     const char* content;  // nullptr: no file at all
+    const char* says;     // in the reason and in the error log
   };
-  const Case cases[] = {{"missing.vlxd", nullptr},
-                        {"garbage.vlxd", "<?xml version=\"1.0\"?><boost_serialization><oops"},
-                        {"empty.vlxd", ""},
-                        {"garbage.vlx", "not a legacy document at all"}};
+  const Case cases[] = {{"missing.vlxd", nullptr, "No such file or directory"},
+                        {"garbage.vlxd", "<?xml version=\"1.0\"?><boost_serialization><oops", "invalid signature"},
+                        {"empty.vlxd", "", "no root element at offset 0"},
+                        {"garbage.vlx", "not a legacy document at all", "offset"}};
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,14 +127,13 @@ TEST_F(VlxDocTest, BadFileFailsAndLeavesNoDocument) {
     Velmara::Test::LogCapture errors(ErrorLog());
     VlxDoc doc(QuickSetup());
 
-    const bool opened = doc.OnOpenDocument(Wide(file));
+    const Result opened = doc.OnOpenDocument(Wide(file));
 
     EXPECT_FALSE(opened);
+    EXPECT_NE(ToUtf8(opened.Why()).find(c.says), std::string::npos) << ToUtf8(opened.Why());
+    EXPECT_NE(errors.Text().find(ToUtf8(opened.Why())), std::string::npos) << errors.Text();
     EXPECT_FALSE(doc.IsOpen());
     EXPECT_FALSE(VlxDoc::AnyOpen());
-    if (c.content != nullptr) {
-      EXPECT_NE(errors.Text(), "");
-    }
   }
 }
 
@@ -201,7 +203,7 @@ TEST_F(VlxDocTest, ChangeSignalReachesConnectedSlotsUntilDisconnected) {
 
   doc.Emit(7, DocSignal::RxOk);
   connection.disconnect();
-  doc.Context().conn_.emit_(0, 12);
+  doc.Context().conn_.emit_(0, DocSignal::PlotUpdate);
 
   const std::vector<std::pair<int, DocSignal>> both = {{7, DocSignal::RxOk}, {0, DocSignal::PlotUpdate}};
   const std::vector<std::pair<int, DocSignal>> first = {{7, DocSignal::RxOk}};
@@ -251,15 +253,15 @@ TEST_F(VlxDocTest, TroubleshootSwitchWritesSerialLogRingAndActivityLogInOrder) {
     if (s == DocSignal::SerialTextGrew || s == DocSignal::SerialTextWrapped) seen.Add("ring");
   });
 
-  const bool onDone = doc.ToggleTroubleshoot();
-  const bool on = doc.Content().pIStd_->net_.Troubleshoot();
-  const bool offDone = doc.ToggleTroubleshoot();
+  const bool onDone = doc.ToggleTroubleshoot().ok();
+  const bool on = doc.Troubleshooting();
+  const bool offDone = doc.ToggleTroubleshoot().ok();
   ActivityLog().SetTap({});
   SerCommLog().SetTap({});
 
   EXPECT_TRUE(onDone && offDone);
   EXPECT_TRUE(on);
-  EXPECT_FALSE(doc.Content().pIStd_->net_.Troubleshoot());
+  EXPECT_FALSE(doc.Troubleshooting());
   const std::vector<std::string> order = {"serial", "ring", "activity", "serial", "ring", "activity"};
   EXPECT_EQ(seen.order, order);
   const std::string onText = " Troubleshooting serial communication set to on\n";
@@ -277,7 +279,8 @@ TEST_F(VlxDocTest, AddAndRemoveChangeTheNetworkUnderThePause) {
   ASSERT_TRUE(doc.OnNewDocument());
   Received got;
   doc.Connect(std::ref(got));
-  InstrNetOpt& net = doc.Content().pIStd_->net_;
+  InstrNetOpt& net = *doc.Context().net_;
+  const std::wstring saved = Wide(dir_ / "steps.vlxd");
 
   struct Step {
     bool add;
@@ -288,28 +291,146 @@ TEST_F(VlxDocTest, AddAndRemoveChangeTheNetworkUnderThePause) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.add ? "add" : "remove");
     got.signals.clear();
-    doc.Content().pIStd_->modified_ = false;
+    ASSERT_TRUE(doc.OnSaveDocument(saved));
     // The communication side is in a step; the result job it posted ends it.
     net.SetCommBusy(true);
     bool pausedWhenJobRan = false;
     bool presentWhenJobRan = !step.add;
     doc.Context().conn_.post_([&] {
-      pausedWhenJobRan = doc.Flags().paused_.load();
-      presentWhenJobRan = net.Map().IsPresent(step.address);
+      pausedWhenJobRan = doc.Paused();
+      presentWhenJobRan = doc.HasNode(step.address);
       net.SetCommBusy(false);
     });
 
-    const bool done = step.add ? doc.AddInstrument(step.address, L"K631B5") : doc.RemoveInstrument(step.address);
+    const Result done = step.add ? doc.AddInstrument(step.address, L"K631B5") : doc.RemoveInstrument(step.address);
 
     EXPECT_TRUE(done);
     EXPECT_TRUE(pausedWhenJobRan);
     EXPECT_EQ(presentWhenJobRan, !step.add);  // unchanged while the step was running
     EXPECT_EQ(net.Map().IsPresent(step.address), step.add);
-    EXPECT_FALSE(doc.Flags().paused_.load());
-    EXPECT_TRUE(doc.Content().pIStd_->modified_);
+    EXPECT_FALSE(doc.Paused());
+    EXPECT_TRUE(doc.Modified());
     const std::vector<std::pair<int, DocSignal>> expected = {{step.address, step.signal}};
     EXPECT_EQ(got.signals, expected);
   }
+}
+
+TEST_F(VlxDocTest, NetworkChangesAreRefusedWhenTheLineDoesNotPauseInTime) {
+  VlxDoc::Setup setup = QuickSetup();
+  setup.pause_ = PauseTimes{std::chrono::milliseconds(300), std::chrono::milliseconds(20)};
+  int loopWaits = 0;
+  setup.pauseWait_ = [&loopWaits](std::chrono::milliseconds upTo) {
+    ++loopWaits;
+    std::this_thread::sleep_for(upTo);
+  };
+  VlxDoc doc(setup);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.AddInstrument(4, L"K632B1"));
+  ASSERT_TRUE(doc.OnSaveDocument(Wide(dir_ / "before.vlxd")));
+  const std::filesystem::path file = dir_ / "never.vlxd";
+  Received got;
+  doc.Connect(std::ref(got));
+  // An instrument operation that outlasts the pause's limit.
+  std::promise<void> release;
+  std::atomic<bool> started{false};
+  ASSERT_TRUE(doc.PostNetworkCommand([&started, done = release.get_future().share()] {
+    started = true;
+    done.wait();
+  }));
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Velmara::Test::LogCapture errors(ErrorLog());
+
+  const Result added = doc.AddInstrument(9, L"K632B1");
+  const Result removed = doc.RemoveInstrument(4);
+  const Result saved = doc.OnSaveDocument(Wide(file));
+  release.set_value();
+
+  for (const Result& r : {added, removed, saved}) EXPECT_EQ(r.Why(), kLineBusyText);
+  EXPECT_TRUE(doc.HasNode(4));
+  EXPECT_FALSE(doc.HasNode(9));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(got.signals.empty());
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_FALSE(doc.Paused());
+  EXPECT_GT(loopWaits, 3);
+  const std::string log = errors.Text();
+  for (const char* what : {"Adding an instrument refused", "Removing an instrument refused",
+                           "Saving the document refused"})
+    EXPECT_NE(log.find(what), std::string::npos) << what;
+}
+
+// An exchange blocked in a read that ignores the watchdog's cancel until the test lets it go.
+struct StuckRead {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool entered = false;
+  bool released = false;
+
+  bool Receive() {
+    std::unique_lock lock(mutex);
+    if (entered) return false;  // only the first exchange hangs
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [this] { return released; });
+    return false;
+  }
+  bool WaitEntered() {
+    std::unique_lock lock(mutex);
+    return cv.wait_for(lock, std::chrono::seconds(10), [this] { return entered; });
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex);
+      released = true;
+    }
+    cv.notify_all();
+  }
+};
+
+template <class Done>
+bool Eventually(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+TEST_F(VlxDocTest, AbandonedExecutorKeepsTheLineBusyAndSafelyOutlivesTheClosedDocument) {
+  StuckRead stuck;
+  // Held by every copy of the operations; gone once the last executor has ended.
+  auto token = std::make_shared<int>(0);
+  const std::weak_ptr<int> executorsAlive = token;
+  VlxDoc::Setup setup = QuickSetup();
+  setup.pause_ = PauseTimes{std::chrono::milliseconds(300), std::chrono::milliseconds(10)};
+  setup.comm_.timing.hangSeconds = 1;
+  setup.comm_.timing.stopSeconds = 1;
+  setup.comm_.timing.cancelGrace = std::chrono::milliseconds(50);
+  setup.comm_.ops.receiveReadings = [&stuck, token](int, std::size_t, VUC&, const SerComm::SerialLogSink&) {
+    return stuck.Receive();
+  };
+  setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
+  token.reset();
+  Velmara::Test::LogCapture errors(ErrorLog());
+  Result removed;
+  {
+    VlxDoc doc(std::move(setup));
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.AddInstrument(1, L"K632B1"));
+    ASSERT_TRUE(doc.ToggleRx());
+    ASSERT_TRUE(stuck.WaitEntered());
+    ASSERT_TRUE(Eventually([&] { return errors.Text().find(" failed to delete thread!") != std::string::npos; }));
+
+    removed = doc.RemoveInstrument(1);
+    doc.CloseNow();
+  }
+  stuck.Release();
+  const bool ended = Eventually([&] { return executorsAlive.expired(); });
+
+  EXPECT_EQ(removed.Why(), kLineBusyText);
+  EXPECT_TRUE(ended);
+  EXPECT_NE(errors.Text().find(" Closing: the serial line is still busy; closing anyway"), std::string::npos);
 }
 
 TEST_F(VlxDocTest, AddAndRemoveRefuseBadRequests) {
@@ -319,13 +440,13 @@ TEST_F(VlxDocTest, AddAndRemoveRefuseBadRequests) {
   Received got;
   doc.Connect(std::ref(got));
 
-  EXPECT_FALSE(doc.AddInstrument(5, L"K631B5"));    // address in use
-  EXPECT_FALSE(doc.AddInstrument(0, L"K631B5"));    // not an address
-  EXPECT_FALSE(doc.AddInstrument(256, L"K631B5"));  // beyond the line's addresses
-  EXPECT_FALSE(doc.AddInstrument(6, L"NOSUCH"));    // not a model
-  EXPECT_FALSE(doc.RemoveInstrument(6));            // not present
+  EXPECT_EQ(doc.AddInstrument(5, L"K631B5").Why(), L"the address is in use");
+  EXPECT_EQ(doc.AddInstrument(0, L"K631B5").Why(), L"not an instrument address");
+  EXPECT_EQ(doc.AddInstrument(256, L"K631B5").Why(), L"not an instrument address");
+  EXPECT_EQ(doc.AddInstrument(6, L"NOSUCH").Why(), L"not a model of the catalogue");
+  EXPECT_EQ(doc.RemoveInstrument(6).Why(), L"no instrument at that address");
 
-  EXPECT_EQ(doc.Content().pIStd_->net_.Map().Size(), 1u);
+  EXPECT_EQ(doc.Addresses(), std::vector<int>{5});
   EXPECT_TRUE(got.signals.empty());
 }
 
@@ -341,48 +462,134 @@ TEST_F(VlxDocTest, RightsFollowLoginsAndPasswords) {
       {false, false, L"u", L"s", false, false},   {true, false, L"u", L"s", true, false},
       {false, true, L"u", L"s", true, true},      {false, false, L"", L"s", true, false},
   };
-  VlxDoc doc(QuickSetup());
-  ASSERT_TRUE(doc.OnNewDocument());
-  VlxDocIStd& s = *doc.Content().pIStd_;
 
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.user << c.sup << ToUtf8(c.pass) << "/" << ToUtf8(c.passSup));
-    s.userLoggedIn_ = c.user;
-    s.supLoggedIn_ = c.sup;
-    s.pass_ = c.pass;
-    s.passSup_ = c.passSup;
+    VlxDoc doc(QuickSetup());
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.ChangePassword(Role::User, L"", c.pass, c.pass));
+    ASSERT_TRUE(doc.ChangePassword(Role::Supervisor, L"", c.passSup, c.passSup));
+    if (c.user) {
+      ASSERT_TRUE(doc.LogIn(Role::User, c.pass));
+    }
+    if (c.sup) {
+      ASSERT_TRUE(doc.LogIn(Role::Supervisor, c.passSup));
+    }
 
     EXPECT_EQ(doc.Access(), c.access);
     EXPECT_EQ(doc.SupervisorRights(), c.supervisor);
   }
 }
 
+TEST_F(VlxDocTest, LoginAndPasswordChangeFollowTheStoredPasswords) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  Received got;
+  doc.Connect(std::ref(got));
+
+  const bool openLogin = static_cast<bool>(doc.LogIn(Role::User, L"anything"));  // no password set
+  const Result wrongOld = doc.ChangePassword(Role::User, L"x", L"new", L"new");
+  const Result badConfirm = doc.ChangePassword(Role::User, L"", L"new", L"other");
+  const Result changed = doc.ChangePassword(Role::User, L"", L"new", L"new");
+  doc.LogOut(Role::User);
+  const bool needs = doc.NeedsPassword(Role::User);
+  const Result wrong = doc.LogIn(Role::User, L"New");
+  const bool afterWrong = doc.LoggedIn(Role::User);
+  const Result right = doc.LogIn(Role::User, L"new");
+
+  EXPECT_TRUE(openLogin);
+  EXPECT_EQ(wrongOld.Why(), L"wrong password");
+  EXPECT_EQ(badConfirm.Why(), L"the new password and its confirmation differ");
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(needs);
+  EXPECT_FALSE(wrong);
+  EXPECT_FALSE(afterWrong);
+  EXPECT_TRUE(right);
+  EXPECT_TRUE(doc.LoggedIn(Role::User));
+  EXPECT_TRUE(doc.Modified());  // password commands mark it also when refused
+  EXPECT_EQ(got.signals, (std::vector<std::pair<int, DocSignal>>(4, {0, DocSignal::UserLogin})));
+}
+
 TEST_F(VlxDocTest, CommandsDoNothingWithoutAccess) {
   VlxDoc doc(QuickSetup());
   ASSERT_TRUE(doc.OnNewDocument());
   ASSERT_TRUE(doc.AddInstrument(4, L"K632B1"));
-  VlxDocIStd& s = *doc.Content().pIStd_;
-  s.pass_ = L"secret";
-  s.modified_ = false;
-  s.net_.SetRxEn(true);
+  ASSERT_TRUE(doc.ToggleRx());
+  ASSERT_TRUE(doc.ChangePassword(Role::User, L"", L"secret", L"secret"));
+  ASSERT_TRUE(doc.OnSaveDocument(Wide(dir_ / "guarded.vlxd")));
   Received got;
   doc.Connect(std::ref(got));
   Velmara::Test::LogCapture activity(ActivityLog());
+  const Node edited = *doc.NodeCopy(4);
 
-  EXPECT_FALSE(doc.AddInstrument(9, L"K632B1"));
-  EXPECT_FALSE(doc.RemoveInstrument(4));
-  EXPECT_FALSE(doc.ToggleRx());
-  EXPECT_FALSE(doc.ToggleTroubleshoot());
-  EXPECT_FALSE(doc.ChangeLanguage(1));
-  EXPECT_FALSE(doc.OnCloseDocument());  // reception is on
+  const Result refused[] = {doc.AddInstrument(9, L"K632B1"),
+                            doc.RemoveInstrument(4),
+                            doc.EditNode(4, edited),
+                            doc.SetNetworkOptions(NetOptions{}),
+                            doc.ToggleRx(),
+                            doc.ToggleTroubleshoot(),
+                            doc.ChangeLanguage(1),
+                            doc.SetFont(FontKind::Status, ViewFont{}),
+                            doc.SetGraphOptions(GraphOptions{}),
+                            doc.SetRowsPerColumn(10),
+                            doc.ToggleIntervalDisplay(),
+                            doc.OnCloseDocument()};  // reception is on
 
+  for (const Result& r : refused) EXPECT_EQ(r.Why(), L"no access");
   EXPECT_TRUE(doc.IsOpen());
   EXPECT_TRUE(got.signals.empty());
   EXPECT_EQ(activity.Text(), "");
-  EXPECT_FALSE(s.modified_);
-  EXPECT_EQ(s.net_.Map().Size(), 1u);
-  s.userLoggedIn_ = true;
+  EXPECT_FALSE(doc.Modified());
+  EXPECT_EQ(doc.Addresses(), std::vector<int>{4});
+  EXPECT_TRUE(doc.RxEnabled());
+  ASSERT_TRUE(doc.LogIn(Role::User, L"secret"));
   EXPECT_TRUE(doc.OnCloseDocument());
+}
+
+TEST_F(VlxDocTest, OptionCommandsStoreMarkModifiedAndSignal) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.AddInstrument(3, L"K632B1"));
+  ASSERT_TRUE(doc.OnSaveDocument(Wide(dir_ / "options.vlxd")));
+  Received got;
+  doc.Connect(std::ref(got));
+  ViewFont font;
+  font.font_.lfHeight = -17;
+  font.colour_ = 0x123456;
+  GraphOptions graph;
+  graph.gphNFm_.v_ = L"%6.2f";
+  NetOptions net;
+  net.intNetAlarm_ = 90;
+  Node edited = *doc.NodeCopy(3);
+  NodeOpt o = edited.Opt();
+  o.nm_ = L"Cold room";
+  edited.SetOpt(o);
+  const bool dhms = doc.IntervalsAsDhms();
+  const ViewFont optionsFont = doc.Font(FontKind::Options);
+
+  ASSERT_TRUE(doc.SetFont(FontKind::Program, font));
+  ASSERT_TRUE(doc.SetFont(FontKind::Graphic, font));
+  ASSERT_TRUE(doc.SetGraphOptions(graph));
+  ASSERT_TRUE(doc.SetRowsPerColumn(30));
+  ASSERT_TRUE(doc.ToggleIntervalDisplay());
+  ASSERT_TRUE(doc.SetNetworkOptions(net));
+  ASSERT_TRUE(doc.EditNode(3, edited));
+  const Result wrongModel = doc.EditNode(3, Node(L"K631B5"));
+
+  EXPECT_EQ(doc.Font(FontKind::Program), font);
+  EXPECT_EQ(doc.Font(FontKind::Options), optionsFont);
+  EXPECT_EQ(doc.Graph().gphNFm_.v_, L"%6.2f");
+  EXPECT_EQ(doc.RowsPerColumn(), 30);
+  EXPECT_EQ(doc.IntervalsAsDhms(), !dhms);
+  EXPECT_EQ(doc.NetworkOptions().intNetAlarm_, 90);
+  EXPECT_EQ(doc.NodeOptions(3)->nm_, L"Cold room");
+  EXPECT_FALSE(wrongModel);
+  EXPECT_TRUE(doc.Modified());
+  const std::vector<std::pair<int, DocSignal>> expected = {
+      {0, DocSignal::FontProgram},   {0, DocSignal::GraphicOption},   {0, DocSignal::GraphicOption},
+      {0, DocSignal::RowsPerColumn}, {0, DocSignal::RowsPerColumn},   {0, DocSignal::IntervalDisplay},
+      {3, DocSignal::Edited}};
+  EXPECT_EQ(got.signals, expected);
 }
 
 TEST_F(VlxDocTest, SwitchesLogAndSignalTheirNewState) {
@@ -394,17 +601,17 @@ TEST_F(VlxDocTest, SwitchesLogAndSignalTheirNewState) {
   const int before = CurrentLanguage();
 
   ASSERT_TRUE(doc.ToggleRx());
-  const bool rxOn = doc.Content().pIStd_->net_.RxEn();
+  const bool rxOn = doc.RxEnabled();
   ASSERT_TRUE(doc.ToggleRx());
   ASSERT_TRUE(doc.ChangeLanguage(1));
   const int language = CurrentLanguage();
-  const bool badLanguage = doc.ChangeLanguage(2);
+  const bool badLanguage = doc.ChangeLanguage(2).ok();
   SetCurrentLanguage(before);
 
   EXPECT_TRUE(rxOn);
-  EXPECT_FALSE(doc.Content().pIStd_->net_.RxEn());
+  EXPECT_FALSE(doc.RxEnabled());
   EXPECT_EQ(language, 1);
-  EXPECT_EQ(doc.Content().pIStd_->lng_, 1u);
+  EXPECT_EQ(doc.Language(), 1);
   EXPECT_FALSE(badLanguage);
   const std::vector<std::pair<int, DocSignal>> expected = {
       {0, DocSignal::RxSwitched}, {0, DocSignal::RxSwitched}, {0, DocSignal::Language}};

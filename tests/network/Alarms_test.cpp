@@ -156,7 +156,7 @@ TEST_F(AlarmsTest, PlotPrintCoversThePeriodBeforeThePreviousDueTime) {
   EXPECT_EQ(node.St().pn_.load(), 2604800);
   EXPECT_EQ(printed, (std::vector<std::array<long, 3>>{{4, 2000000 - 604800, 2000000}}));
   EXPECT_EQ(modified, 1);
-  EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{4, 11}}));
+  EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{4, DocSignal::PlotPrinted}}));
 }
 
 TEST_F(AlarmsTest, PlotUpdateIsDueOnItsGridAndSignalsTheWholeDocument) {
@@ -170,7 +170,7 @@ TEST_F(AlarmsTest, PlotUpdateIsDueOnItsGridAndSignalsTheWholeDocument) {
   EXPECT_FALSE(PlotUpdateStep(doc_.ctx_, 4, 1002));
 
   EXPECT_EQ(node.St().vn_.load(), 1300);
-  EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{0, 12}}));
+  EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{0, DocSignal::PlotUpdate}}));
 }
 
 TEST_F(AlarmsTest, WatchdogLearnsFromTheTickWhetherEveryActiveLinkFails) {

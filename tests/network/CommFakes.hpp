@@ -21,6 +21,12 @@
 
 namespace Velmara::Test {
 
+// A shared pointer to an object the test owns; for contexts that outlive nothing.
+template <class T>
+std::shared_ptr<T> Unowned(T& object) {
+  return std::shared_ptr<T>(std::shared_ptr<void>(), &object);
+}
+
 // The exchanges the scheduler asked for, answered as configured per address.
 class FakeOps {
  public:
@@ -82,15 +88,15 @@ class FakeDoc {
  public:
   struct Signal {
     int address;
-    int value;
+    DocSignal value;
     bool operator==(const Signal&) const = default;
   };
 
   FakeDoc() {
-    ctx_.net_ = &net_;
-    ctx_.flags_ = &flags_;
+    ctx_.net_ = Unowned(net_);
+    ctx_.flags_ = Unowned(flags_);
     ctx_.folder_ = [] { return std::filesystem::path("doc-folder"); };
-    ctx_.conn_.emit_ = [this](int address, int value) { signals_.push_back({address, value}); };
+    ctx_.conn_.emit_ = [this](int address, DocSignal value) { signals_.push_back({address, value}); };
     ctx_.conn_.post_ = [this](std::function<void()> job) {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));

@@ -202,9 +202,10 @@ TEST(CommWatchdog, ExecutorBlockedOnASilentLineIsCancelledAndItsLateResultNeverP
   CommFlags flags;
   std::mutex mutex;
   std::vector<int> exchangers, posters;
-  CommContext ctx;
-  ctx.net_ = &net;
-  ctx.flags_ = &flags;
+  auto shared = std::make_shared<CommContext>();
+  CommContext& ctx = *shared;
+  ctx.net_ = Velmara::Test::Unowned(net);
+  ctx.flags_ = Velmara::Test::Unowned(flags);
   ctx.conn_.post_ = [&](std::function<void()>) {
     std::lock_guard lock(mutex);
     posters.push_back(ThreadSerial());
@@ -231,7 +232,7 @@ TEST(CommWatchdog, ExecutorBlockedOnASilentLineIsCancelledAndItsLateResultNeverP
     return real.receiveReadings(address, size, image, sink);
   };
   Velmara::Test::LogCapture errors(ErrorLog());
-  std::thread dog([&] { CommWatchdog(ctx, setup); });
+  std::thread dog([&] { CommWatchdog(shared, setup); });
 
   const bool replaced = Eventually([&] {
     std::lock_guard lock(mutex);

@@ -139,7 +139,7 @@ TEST_F(SchedulerTest, RegistrationAdvancesTheReceptionAndWritesTheMasterLogOnSuc
 
   EXPECT_EQ(ops_.TakeCalls(), (std::vector<Call>{{3, true}, {3, true}}));
   EXPECT_EQ(ops_.MasterLog(), (std::vector<Call>{{3, true}}));
-  EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{3, 7}, {3, 8}}));
+  EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{3, DocSignal::RgOk}, {3, DocSignal::RgKo}}));
 }
 
 TEST_F(SchedulerTest, ResultJobsMoveTheLinkAndSignalEachTask) {
@@ -147,15 +147,15 @@ TEST_F(SchedulerTest, ResultJobsMoveTheLinkAndSignalEachTask) {
     const char* what;
     bool settings, registration, ok;
     InstrLink link;
-    int signal;
+    DocSignal signal;
   };
   const Case cases[] = {
-      {"readings ok", false, false, true, LS_yes_link, 1},
-      {"readings ko", false, false, false, LS_not_yet, 2},
-      {"settings ok", true, false, true, LS_yes_link, 3},
-      {"settings ko", true, false, false, LS_not_yet, 4},
-      {"readings registered", false, true, true, LS_yes_link, 7},
-      {"settings registration failed", true, true, false, LS_not_yet, 10},
+      {"readings ok", false, false, true, LS_yes_link, DocSignal::RxOk},
+      {"readings ko", false, false, false, LS_not_yet, DocSignal::RxKo},
+      {"settings ok", true, false, true, LS_yes_link, DocSignal::RyOk},
+      {"settings ko", true, false, false, LS_not_yet, DocSignal::RyKo},
+      {"readings registered", false, true, true, LS_yes_link, DocSignal::RgOk},
+      {"settings registration failed", true, true, false, LS_not_yet, DocSignal::RhKo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -264,10 +264,10 @@ int RunSettingsCommand(int argc, char** argv) {
          << L"  (" << pars[k]->DialogText() << L")\n";
     Print(os.str());
     return 0;
-  } catch (const std::exception& e) {
-    PrintError(L"norvane-tool: cannot read " + path + L": " + FromUtf8(e.what()) + L"\n");
   } catch (const InstrBadRef&) {
     PrintError(L"norvane-tool: cannot read " + path + L": unknown instrument model\n");
+  } catch (const std::exception& e) {
+    PrintError(L"norvane-tool: cannot read " + path + L": " + FromUtf8(e.what()) + L"\n");
   } catch (...) {
     PrintError(L"norvane-tool: cannot read " + path + L"\n");
   }

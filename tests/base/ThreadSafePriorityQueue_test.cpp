@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LogCapture.hpp"
-#include "serial/ThreadSafePriorityQueue.hpp"
+#include "base/ThreadSafePriorityQueue.hpp"
 
 namespace Velmara {
 namespace {

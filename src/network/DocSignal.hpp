@@ -1,6 +1,7 @@
 #pragma once
 // What the document's change signal says happened; it travels with an instrument address
-// (0 for the whole document).
+// (0 for the whole document). Defined here, where the communication results and the tick
+// emit it first; the document and the windows use the same type.
 
 namespace Velmara {
 
@@ -34,9 +35,5 @@ enum class DocSignal : int {
   SerialTextGrew = 26,    // a troubleshooting text was appended, nothing dropped
   SerialTextWrapped = 27, // a troubleshooting text was appended, old lines dropped
 };
-
-inline constexpr int kDocSignalCount = 28;
-
-inline bool IsDocSignal(int value) { return value >= 0 && value < kDocSignalCount; }
 
 }  // namespace Velmara
