@@ -81,7 +81,10 @@ void FillMenuBar(QMenuBar& bar, const MenuTable& table, const TextProvider& text
   const std::string fault = CheckMenuTable(table);
   VL_ASSERT(fault.empty(), "Bad menu table: " + fault);
   bar.clear();
-  for (QMenu* old : bar.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete old;
+  // Later: the bar may be refilled from a handler of one of its own items.
+  for (QMenu* old : bar.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+    old->deleteLater();
+  }
 
   std::vector<QMenu*> open;  // the popups being filled, innermost last
   for (const MenuEntry& e : table) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -23,6 +22,16 @@
 
 namespace Velmara {
 namespace {
+
+// "seconds HH:MM:SS MM/DD/YY", the log time stamp.
+bool IsTimeStamp(const std::string& text) {
+  if (text.size() < 19) return false;
+  const std::string clock = text.substr(text.size() - 17);
+  const std::string seconds = text.substr(0, text.size() - 18);
+  return !seconds.empty() && seconds.find_first_not_of("0123456789") == std::string::npos &&
+         text[text.size() - 18] == ' ' && clock[2] == ':' && clock[5] == ':' && clock[8] == ' ' &&
+         clock[11] == '/' && clock[14] == '/';
+}
 
 struct ThrowCase {
   const char* name;
@@ -43,9 +52,11 @@ TEST_P(HandlerException, IsLoggedBeepedAndTheLoopGoesOn) {
   const bool loopWentOn = VL::Test::SpinUntil([&] { return after; });
 
   EXPECT_TRUE(loopWentOn);
-  const std::regex entry(std::string(R"(^\d+ \d\d:\d\d:\d\d \d\d/\d\d/\d\d)") +
-                         GetParam().entry + "\n$");
-  EXPECT_TRUE(std::regex_match(errors.Text(), entry)) << errors.Text();
+  const std::string text = errors.Text();
+  const std::string entry = std::string(GetParam().entry) + "\n";
+  ASSERT_GT(text.size(), entry.size());
+  EXPECT_EQ(text.substr(text.size() - entry.size()), entry);
+  EXPECT_TRUE(IsTimeStamp(text.substr(0, text.size() - entry.size()))) << text;
   EXPECT_EQ(beeps.Kinds(), std::vector<BeepKind>{BeepKind::Default});
 }
 
@@ -53,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HandlerException,
     ::testing::Values(
         ThrowCase{"Standard", [] { throw std::runtime_error("boom"); },
-                  "Error in TheApp::Run\\(\\): boom"},
-        ThrowCase{"Other", [] { throw 42; }, " Error in TheApp::Run\\(\\): unspecified"}),
+                  "Error in TheApp::Run(): boom"},
+        ThrowCase{"Other", [] { throw 42; }, " Error in TheApp::Run(): unspecified"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(GuiPoster, JobsFromManyThreadsRunOnTheGuiThreadInTheirOrder) {

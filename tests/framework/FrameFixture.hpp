@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "framework/ChildFrame.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/CommandMap.hpp"
 #include "framework/DocTemplate.hpp"
 #include "framework/FrameDocument.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 #include "framework/MenuTable.hpp"
 
 namespace Velmara::Test {
@@ -55,7 +55,7 @@ struct FrameFixture {
                         return view;
                       }};
   DocTemplate plain{130, nullptr, [](FrameDocument&) { return new QLabel; }};
-  MainFrame frame;
+  MdiMainFrame frame;
 
   FrameFixture() {
     frame.SetApplicationTarget(&app);

@@ -74,13 +74,13 @@ struct PagesCase {
   int pages;
 };
 
-class PageCount : public ::testing::TestWithParam<PagesCase> {};
+class PagesForDrawing : public ::testing::TestWithParam<PagesCase> {};
 
-TEST_P(PageCount, CoversTheDrawingWithAtLeastOnePage) {
+TEST_P(PagesForDrawing, CoversTheDrawingWithAtLeastOnePage) {
   EXPECT_EQ(PagesFor(GetParam().content, GetParam().page), GetParam().pages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PageCount,
+INSTANTIATE_TEST_SUITE_P(Table, PagesForDrawing,
                          ::testing::Values(PagesCase{0, 2500, 1}, PagesCase{2500, 2500, 1},
                                            PagesCase{2500.000001, 2500, 1},
                                            PagesCase{2501, 2500, 2}, PagesCase{12500, 2500, 5},

@@ -12,7 +12,7 @@
 
 #include "framework/CommandMap.hpp"
 #include "framework/FrameworkApp.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 #include "framework/MenuBuilder.hpp"
 
 namespace {
@@ -49,7 +49,7 @@ void CreateMainFrame(benchmark::State& state) {
   const MenuTable menu = ProgramSizedMenu();
   const AccelTable accels = ProgramAccelerators();
   for (auto _ : state) {
-    MainFrame frame;
+    MdiMainFrame frame;
     frame.SetTextProvider(Translate);
     frame.SetMainMenu(menu);
     frame.SetAccelerators(accels);
@@ -62,7 +62,7 @@ void CreateMainFrame(benchmark::State& state) {
 BENCHMARK(CreateMainFrame)->Unit(benchmark::kMillisecond);
 
 void RetranslateMenus(benchmark::State& state) {
-  MainFrame frame;
+  MdiMainFrame frame;
   frame.SetMainMenu(ProgramSizedMenu());
   bool italian = false;
   frame.SetTextProvider([&](const std::string& key) { return italian ? Translate(key) : QString(); });
@@ -75,7 +75,7 @@ BENCHMARK(RetranslateMenus)->Unit(benchmark::kMicrosecond);
 
 // Before the 22-item popup opens every item asks its update handler.
 void OpenPopup(benchmark::State& state) {
-  MainFrame frame;
+  MdiMainFrame frame;
   CommandMap app;
   for (int id = 32771; id < 32771 + 48; ++id) {
     app.On(id, [] {}).OnUpdate(id, [](CommandState& s) { s.checkable_ = true; s.checked_ = true; });

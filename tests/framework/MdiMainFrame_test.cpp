@@ -1,4 +1,4 @@
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 
 #include <QAction>
 #include <QMdiArea>
@@ -38,7 +38,7 @@ QMenu* PopupOf(QMenuBar& bar, int id) {
 // Opens a popup the way a click does: its update handlers run first.
 void Show(QMenu& menu) { Q_EMIT menu.aboutToShow(); }
 
-TEST(MainFrame, BuildsTheMenuFromTheTableAndRewritesItsTexts) {
+TEST(MdiMainFrame, BuildsTheMenuFromTheTableAndRewritesItsTexts) {
   VL::Test::FrameFixture f;
   QMenuBar& bar = *f.frame.menuBar();
   const QStringList english = TopTexts(bar);
@@ -54,12 +54,12 @@ TEST(MainFrame, BuildsTheMenuFromTheTableAndRewritesItsTexts) {
   EXPECT_EQ(FindCommand(bar, 57601)->text(), "&Open...\tCtrl+O");  // no key: own text
 }
 
-TEST(MainFrame, ActiveViewShowsItsTemplateMenuAndTheMainMenuReturns) {
+TEST(MdiMainFrame, ActiveViewShowsItsTemplateMenuAndTheMainMenuReturns) {
   VL::Test::FrameFixture f;
   f.inItalian = true;
   f.frame.Retranslate();
 
-  ChildFrame* child = f.frame.OpenView(f.options, f.doc);
+  MdiChildFrame* child = f.frame.OpenView(f.options, f.doc);
   VL::Test::SpinUntil([&] { return &f.frame.ShownMenu() == &f.docMenu; });
   const QStringList docMenu = TopTexts(*f.frame.menuBar());
   f.frame.CloseViewsOf(f.doc);
@@ -71,7 +71,7 @@ TEST(MainFrame, ActiveViewShowsItsTemplateMenuAndTheMainMenuReturns) {
   EXPECT_TRUE(f.frame.Children().empty());
 }
 
-TEST(MainFrame, UpdateHandlersSetCheckMarksAndTextsBeforeThePopupOpens) {
+TEST(MdiMainFrame, UpdateHandlersSetCheckMarksAndTextsBeforeThePopupOpens) {
   VL::Test::FrameFixture f;
   bool rxOn = false;
   bool loggedIn = true;
@@ -102,12 +102,12 @@ TEST(MainFrame, UpdateHandlersSetCheckMarksAndTextsBeforeThePopupOpens) {
   EXPECT_EQ(FindCommand(bar, 32808)->text(), "User &logout");
 }
 
-TEST(MainFrame, CommandsGoFromTheActiveViewToTheApplication) {
+TEST(MdiMainFrame, CommandsGoFromTheActiveViewToTheApplication) {
   VL::Test::FrameFixture f;
   std::string ran;
   f.doc.commands_.On(1, [&] { ran += "doc1 "; }).On(2, [&] { ran += "doc2 "; });
   f.app.On(2, [&] { ran += "app2 "; }).On(3, [&] { ran += "app3 "; });
-  ChildFrame* child = f.frame.OpenView(f.options, f.doc);
+  MdiChildFrame* child = f.frame.OpenView(f.options, f.doc);
   static_cast<VL::Test::FakeView*>(child->View())->On(1, [&] { ran += "view1 "; });
   child->Commands().On(4, [&] { ran += "frame4 "; });
 
@@ -118,7 +118,7 @@ TEST(MainFrame, CommandsGoFromTheActiveViewToTheApplication) {
   EXPECT_EQ(ran, "view1 doc2 app3 frame4 app2 ");
 }
 
-TEST(MainFrame, FrameOwnCommandsToggleBarsWithCheckMarks) {
+TEST(MdiMainFrame, FrameOwnCommandsToggleBarsWithCheckMarks) {
   VL::Test::FrameFixture f;
   f.frame.SetToolBar({{StdCmd::kFileNew, QStyle::SP_FileIcon, "New", ""}});
 
@@ -133,7 +133,7 @@ TEST(MainFrame, FrameOwnCommandsToggleBarsWithCheckMarks) {
   EXPECT_FALSE(f.frame.UpdateCommand(12345).enabled_);  // nobody takes it
 }
 
-TEST(MainFrame, AcceleratorsRunEnabledCommandsOnly) {
+TEST(MdiMainFrame, AcceleratorsRunEnabledCommandsOnly) {
   VL::Test::FrameFixture f;
   int news = 0;
   bool enabled = false;
@@ -154,7 +154,7 @@ TEST(MainFrame, AcceleratorsRunEnabledCommandsOnly) {
   EXPECT_EQ(news, 1);
 }
 
-TEST(MainFrame, ExceptionInACommandHandlerIsLoggedAndCommandsGoOn) {
+TEST(MdiMainFrame, ExceptionInACommandHandlerIsLoggedAndCommandsGoOn) {
   VL::Test::FrameFixture f;
   VL::Test::LogCapture errors(ErrorLog());
   VL::Test::BeepRecorder beeps;
@@ -170,7 +170,7 @@ TEST(MainFrame, ExceptionInACommandHandlerIsLoggedAndCommandsGoOn) {
   EXPECT_EQ(after, 1);
 }
 
-TEST(MainFrame, CommandPostedFromAWorkerRunsOnTheGuiThread) {
+TEST(MdiMainFrame, CommandPostedFromAWorkerRunsOnTheGuiThread) {
   VL::Test::FrameFixture f;
   QThread* ranOn = nullptr;
   f.app.On(136, [&] { ranOn = QThread::currentThread(); });
@@ -181,7 +181,7 @@ TEST(MainFrame, CommandPostedFromAWorkerRunsOnTheGuiThread) {
   EXPECT_EQ(ranOn, QThread::currentThread());
 }
 
-TEST(MainFrame, CloseGuardsKeepTheWindowsOpen) {
+TEST(MdiMainFrame, CloseGuardsKeepTheWindowsOpen) {
   VL::Test::FrameFixture f;
   bool mayClose = false;
   bool askedByWindowSystem = true;
@@ -189,9 +189,9 @@ TEST(MainFrame, CloseGuardsKeepTheWindowsOpen) {
     askedByWindowSystem = byWindowSystem;
     return mayClose;
   });
-  f.frame.SetChildCloseGuard([&](ChildFrame&) { return mayClose; });
+  f.frame.SetChildCloseGuard([&](MdiChildFrame&) { return mayClose; });
   f.frame.show();
-  ChildFrame* child = f.frame.OpenView(f.plain, f.doc);
+  MdiChildFrame* child = f.frame.OpenView(f.plain, f.doc);
 
   const bool childClosed = child->close();
   f.frame.RunCommand(StdCmd::kAppExit);
@@ -205,7 +205,7 @@ TEST(MainFrame, CloseGuardsKeepTheWindowsOpen) {
   EXPECT_FALSE(f.frame.isVisible());
 }
 
-TEST(MainFrame, RecentFilesAndWindowsAppearInTheirPopups) {
+TEST(MdiMainFrame, RecentFilesAndWindowsAppearInTheirPopups) {
   VL::Test::FrameFixture f;
   RecentFileList recent;
   recent.Add("/plant/old.vlxd");
@@ -236,12 +236,28 @@ TEST(MainFrame, RecentFilesAndWindowsAppearInTheirPopups) {
   EXPECT_TRUE(FindCommand(*f.frame.menuBar(), StdCmd::kFirstWindow + 1)->isChecked());
 }
 
-TEST(MainFrame, StatusLinesHaveTheirPanesAndPromptsPassTheTranslator) {
+TEST(MdiMainFrame, TheProgramsOwnChildFrameKindFramesNewViews) {
+  struct OwnChild : MdiChildFrame {
+    using MdiChildFrame::MdiChildFrame;
+  };
+  VL::Test::FrameFixture f;
+  f.frame.SetChildFactory([](const DocTemplate& t, FrameDocument& d, QWidget* v) {
+    return new OwnChild(t, d, v);
+  });
+
+  MdiChildFrame* child = f.frame.OpenView(f.plain, f.doc);
+
+  EXPECT_NE(dynamic_cast<OwnChild*>(child), nullptr);
+  EXPECT_EQ(&child->Template(), &f.plain);
+  EXPECT_EQ(child->windowTitle(), "Plant");
+}
+
+TEST(MdiMainFrame, StatusLinesHaveTheirPanesAndPromptsPassTheTranslator) {
   VL::Test::FrameFixture f;
   f.frame.SetMessageTranslator([](const QString& t) { return t == "Ready" ? "Pronto" : t; });
   f.frame.SetPromptProvider([](int id) { return id == 57600 ? "Create a network" : ""; });
   f.frame.SetIdleMessage("Ready");
-  ChildFrame* child = f.frame.OpenView(f.plain, f.doc);
+  MdiChildFrame* child = f.frame.OpenView(f.plain, f.doc);
   child->Status().SetPaneText(1, "RX");
   QMenu* file = PopupOf(*f.frame.menuBar(), StdCmd::kFileNew);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The frame of one view inside the main frame: the view, a status line of three panes, and
-// the view's place on the command route (view, document, this frame).
+// the view's place on the command route (view, document, this frame). The program's own
+// child frame derives from it.
 
 #include <QMdiSubWindow>
 
@@ -14,16 +15,16 @@ class DocTemplate;
 class FrameDocument;
 class PaneStatusBar;
 
-class ChildFrame : public QMdiSubWindow {
+class MdiChildFrame : public QMdiSubWindow {
   Q_OBJECT
 
  public:
   static constexpr int kPanes = 3;
   // Asked when a person closes the frame; false keeps it open.
-  using CloseGuard = std::function<bool(ChildFrame& frame)>;
+  using CloseGuard = std::function<bool(MdiChildFrame& frame)>;
 
   // Takes over the view.
-  ChildFrame(const DocTemplate& tmpl, FrameDocument& doc, QWidget* view);
+  MdiChildFrame(const DocTemplate& tmpl, FrameDocument& doc, QWidget* view);
 
   const DocTemplate& Template() const { return tmpl_; }
   FrameDocument& Document() const { return doc_; }

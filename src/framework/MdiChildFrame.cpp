@@ -1,4 +1,4 @@
-#include "framework/ChildFrame.hpp"
+#include "framework/MdiChildFrame.hpp"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -8,7 +8,7 @@
 
 namespace Velmara {
 
-ChildFrame::ChildFrame(const DocTemplate& tmpl, FrameDocument& doc, QWidget* view)
+MdiChildFrame::MdiChildFrame(const DocTemplate& tmpl, FrameDocument& doc, QWidget* view)
     : tmpl_(tmpl), doc_(doc), view_(view) {
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -24,14 +24,14 @@ ChildFrame::ChildFrame(const DocTemplate& tmpl, FrameDocument& doc, QWidget* vie
   if (view_ != nullptr) setFocusProxy(view_);
 }
 
-CommandTarget* ChildFrame::ViewTarget() const { return dynamic_cast<CommandTarget*>(view_); }
+CommandTarget* MdiChildFrame::ViewTarget() const { return dynamic_cast<CommandTarget*>(view_); }
 
-void ChildFrame::CloseNow() {
+void MdiChildFrame::CloseNow() {
   forced_ = true;
   close();
 }
 
-void ChildFrame::closeEvent(QCloseEvent* event) {
+void MdiChildFrame::closeEvent(QCloseEvent* event) {
   if (!forced_ && guard_ && !guard_(*this)) {
     event->ignore();
     return;

@@ -1,4 +1,4 @@
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "framework/ChildFrame.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/DispatchGuard.hpp"
 #include "framework/DocTemplate.hpp"
 #include "framework/FrameDocument.hpp"
@@ -21,7 +21,7 @@
 
 namespace Velmara {
 
-MainFrame::MainFrame(QWidget* parent)
+MdiMainFrame::MdiMainFrame(QWidget* parent)
     : QMainWindow(parent),
       mdi_(new QMdiArea(this)),
       status_(new PaneStatusBar(kPanes, this)),
@@ -68,22 +68,22 @@ MainFrame::MainFrame(QWidget* parent)
   }
 }
 
-MainFrame::~MainFrame() {
+MdiMainFrame::~MdiMainFrame() {
   // No job may reach a frame that is being taken apart.
   delete jobs_;
 }
 
-void MainFrame::SetTextProvider(TextProvider texts) {
+void MdiMainFrame::SetTextProvider(TextProvider texts) {
   texts_ = std::move(texts);
   Retranslate();
 }
 
-void MainFrame::SetMainMenu(MenuTable table) {
+void MdiMainFrame::SetMainMenu(MenuTable table) {
   mainMenu_ = std::move(table);
   if (shown_ == &mainMenu_) FillMenuBar(*menuBar(), mainMenu_, texts_, Hooks());
 }
 
-void MainFrame::SetAccelerators(const AccelTable& table) {
+void MdiMainFrame::SetAccelerators(const AccelTable& table) {
   for (const Accel& accel : table) {
     auto* action = new QAction(this);
     action->setShortcut(accel.keys_);
@@ -96,7 +96,7 @@ void MainFrame::SetAccelerators(const AccelTable& table) {
   }
 }
 
-void MainFrame::SetToolBar(const ToolTable& table) {
+void MdiMainFrame::SetToolBar(const ToolTable& table) {
   tools_ = table;
   if (toolBar_ == nullptr) {
     toolBar_ = addToolBar(QString());
@@ -115,58 +115,60 @@ void MainFrame::SetToolBar(const ToolTable& table) {
   }
 }
 
-void MainFrame::SetIdleMessage(const QString& text) {
+void MdiMainFrame::SetIdleMessage(const QString& text) {
   idle_ = text;
   SetMessage(idle_);
 }
 
-void MainFrame::SetMessage(const QString& text) {
+void MdiMainFrame::SetMessage(const QString& text) {
   status_->SetPaneText(0, translate_ ? translate_(text) : text);
 }
 
-ChildFrame* MainFrame::OpenView(const DocTemplate& tmpl, FrameDocument& doc) {
-  auto* child = new ChildFrame(tmpl, doc, tmpl.CreateView(doc));
-  child->SetCloseGuard([this](ChildFrame& frame) { return !childGuard_ || childGuard_(frame); });
+MdiChildFrame* MdiMainFrame::OpenView(const DocTemplate& tmpl, FrameDocument& doc) {
+  QWidget* view = tmpl.CreateView(doc);
+  MdiChildFrame* child =
+      childFactory_ ? childFactory_(tmpl, doc, view) : new MdiChildFrame(tmpl, doc, view);
+  child->SetCloseGuard([this](MdiChildFrame& frame) { return !childGuard_ || childGuard_(frame); });
   mdi_->addSubWindow(child);
   child->show();
   mdi_->setActiveSubWindow(child);
   return child;
 }
 
-ChildFrame* MainFrame::ActiveChild() const {
-  return qobject_cast<ChildFrame*>(mdi_->currentSubWindow());
+MdiChildFrame* MdiMainFrame::ActiveChild() const {
+  return qobject_cast<MdiChildFrame*>(mdi_->currentSubWindow());
 }
 
-std::vector<ChildFrame*> MainFrame::Children() const {
-  std::vector<ChildFrame*> children;
+std::vector<MdiChildFrame*> MdiMainFrame::Children() const {
+  std::vector<MdiChildFrame*> children;
   for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-    if (auto* child = qobject_cast<ChildFrame*>(window)) children.push_back(child);
+    if (auto* child = qobject_cast<MdiChildFrame*>(window)) children.push_back(child);
   }
   return children;
 }
 
-std::vector<ChildFrame*> MainFrame::ChildrenOf(const FrameDocument& doc) const {
-  std::vector<ChildFrame*> children;
-  for (ChildFrame* child : Children()) {
+std::vector<MdiChildFrame*> MdiMainFrame::ChildrenOf(const FrameDocument& doc) const {
+  std::vector<MdiChildFrame*> children;
+  for (MdiChildFrame* child : Children()) {
     if (&child->Document() == &doc) children.push_back(child);
   }
   return children;
 }
 
-void MainFrame::CloseViewsOf(const FrameDocument& doc) {
-  for (ChildFrame* child : ChildrenOf(doc)) {
+void MdiMainFrame::CloseViewsOf(const FrameDocument& doc) {
+  for (MdiChildFrame* child : ChildrenOf(doc)) {
     child->CloseNow();
     delete child;
   }
 }
 
-void MainFrame::RefreshCaptions(const FrameDocument& doc) {
-  for (ChildFrame* child : ChildrenOf(doc)) child->setWindowTitle(doc.Title());
+void MdiMainFrame::RefreshCaptions(const FrameDocument& doc) {
+  for (MdiChildFrame* child : ChildrenOf(doc)) child->setWindowTitle(doc.Title());
 }
 
-CommandRouter::Chain MainFrame::Route() const {
+CommandRouter::Chain MdiMainFrame::Route() const {
   CommandRouter::Chain chain;
-  if (ChildFrame* child = ActiveChild()) {
+  if (MdiChildFrame* child = ActiveChild()) {
     chain.push_back(child->ViewTarget());
     chain.push_back(&child->Document().Commands());
     chain.push_back(&child->Commands());
@@ -176,25 +178,25 @@ CommandRouter::Chain MainFrame::Route() const {
   return chain;
 }
 
-bool MainFrame::RunCommand(int id) {
+bool MdiMainFrame::RunCommand(int id) {
   bool taken = false;
   CallGuarded([&] { taken = router_.Run(id); });
   return taken;
 }
 
-CommandState MainFrame::UpdateCommand(int id) const {
+CommandState MdiMainFrame::UpdateCommand(int id) const {
   CommandState state;
   if (!CallGuarded([&] { state = router_.Update(id); })) state.enabled_ = false;
   return state;
 }
 
-void MainFrame::PostCommand(int id) const {
-  poster_.Post([this, id] { const_cast<MainFrame*>(this)->RunCommand(id); });
+void MdiMainFrame::PostCommand(int id) const {
+  poster_.Post([this, id] { const_cast<MdiMainFrame*>(this)->RunCommand(id); });
 }
 
-GuiPoster MainFrame::Poster() const { return poster_; }
+GuiPoster MdiMainFrame::Poster() const { return poster_; }
 
-MenuHooks MainFrame::Hooks() {
+MenuHooks MdiMainFrame::Hooks() {
   MenuHooks hooks;
   hooks.run_ = [this](int id) { RunCommand(id); };
   hooks.update_ = [this](int id) { return UpdateCommand(id); };
@@ -209,8 +211,8 @@ MenuHooks MainFrame::Hooks() {
   return hooks;
 }
 
-void MainFrame::ShowMenuOf(QMdiSubWindow* window) {
-  auto* child = qobject_cast<ChildFrame*>(window);
+void MdiMainFrame::ShowMenuOf(QMdiSubWindow* window) {
+  auto* child = qobject_cast<MdiChildFrame*>(window);
   const MenuTable* table =
       (child != nullptr && child->Template().Menu() != nullptr) ? child->Template().Menu()
                                                                : &mainMenu_;
@@ -219,10 +221,10 @@ void MainFrame::ShowMenuOf(QMdiSubWindow* window) {
   FillMenuBar(*menuBar(), *shown_, texts_, Hooks());
 }
 
-std::vector<QString> MainFrame::WindowTitles() const {
+std::vector<QString> MdiMainFrame::WindowTitles() const {
   std::vector<QString> titles;
   int n = 0;
-  for (ChildFrame* child : Children()) {
+  for (MdiChildFrame* child : Children()) {
     ++n;
     const QString number = n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
     QString title = child->windowTitle();
@@ -231,21 +233,21 @@ std::vector<QString> MainFrame::WindowTitles() const {
   return titles;
 }
 
-void MainFrame::OpenAnotherView() {
-  if (ChildFrame* child = ActiveChild()) OpenView(child->Template(), child->Document());
+void MdiMainFrame::OpenAnotherView() {
+  if (MdiChildFrame* child = ActiveChild()) OpenView(child->Template(), child->Document());
 }
 
-void MainFrame::Retranslate() {
+void MdiMainFrame::Retranslate() {
   RetranslateMenuBar(*menuBar(), texts_);
   if (toolBar_ != nullptr) SetToolBar(tools_);
 }
 
-void MainFrame::RedrawMenu() {
+void MdiMainFrame::RedrawMenu() {
   RetranslateMenuBar(*menuBar(), texts_);
   menuBar()->update();
 }
 
-void MainFrame::closeEvent(QCloseEvent* event) {
+void MdiMainFrame::closeEvent(QCloseEvent* event) {
   if (mayClose_ && !mayClose_(event->spontaneous())) {
     event->ignore();
     return;
@@ -253,11 +255,11 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void MainFrame::dragEnterEvent(QDragEnterEvent* event) {
+void MdiMainFrame::dragEnterEvent(QDragEnterEvent* event) {
   if (drop_ && event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void MainFrame::dropEvent(QDropEvent* event) {
+void MdiMainFrame::dropEvent(QDropEvent* event) {
   if (!drop_) return;
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) drop_(url.toLocalFile());

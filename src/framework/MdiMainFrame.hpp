@@ -2,7 +2,7 @@
 // The main window: a multiple-document area of child frames, the menu bar built from tables
 // (the main menu, or the active view's template menu), accelerators, a tool bar and a status
 // bar of four panes. It routes command numbers along the active view, its document, the
-// child frame, itself and the application.
+// child frame, itself and the application. The program's own main frame derives from it.
 
 #include <QMainWindow>
 
@@ -22,21 +22,21 @@ class QToolBar;
 
 namespace Velmara {
 
-class ChildFrame;
+class MdiChildFrame;
 class DocTemplate;
 class FrameDocument;
 class JobReceiver;
 class PaneStatusBar;
 class RecentFileList;
 
-class MainFrame : public QMainWindow {
+class MdiMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
   static constexpr int kPanes = 4;
 
-  explicit MainFrame(QWidget* parent = nullptr);
-  ~MainFrame() override;
+  explicit MdiMainFrame(QWidget* parent = nullptr);
+  ~MdiMainFrame() override;
 
   // Set-up, before the frame is shown.
   void SetTextProvider(TextProvider texts);
@@ -56,15 +56,20 @@ class MainFrame : public QMainWindow {
     mayClose_ = std::move(mayClose);
   }
   // Asked when a person closes a child frame; false keeps it open.
-  void SetChildCloseGuard(std::function<bool(ChildFrame&)> guard) { childGuard_ = std::move(guard); }
+  void SetChildCloseGuard(std::function<bool(MdiChildFrame&)> guard) { childGuard_ = std::move(guard); }
+  // Makes the frame of a new view (the program's own child frame kind); by default a plain
+  // MdiChildFrame.
+  using ChildFactory =
+      std::function<MdiChildFrame*(const DocTemplate& tmpl, FrameDocument& doc, QWidget* view)>;
+  void SetChildFactory(ChildFactory factory) { childFactory_ = std::move(factory); }
   // Files dropped on the window.
   void SetDropHandler(std::function<void(const QString& path)> open) { drop_ = std::move(open); }
 
   // Views. The document must outlive its frames (CloseViewsOf before it goes).
-  ChildFrame* OpenView(const DocTemplate& tmpl, FrameDocument& doc);
-  ChildFrame* ActiveChild() const;
-  std::vector<ChildFrame*> Children() const;  // in creation order
-  std::vector<ChildFrame*> ChildrenOf(const FrameDocument& doc) const;
+  MdiChildFrame* OpenView(const DocTemplate& tmpl, FrameDocument& doc);
+  MdiChildFrame* ActiveChild() const;
+  std::vector<MdiChildFrame*> Children() const;  // in creation order
+  std::vector<MdiChildFrame*> ChildrenOf(const FrameDocument& doc) const;
   // Destroys the document's frames and views at once; not from a handler of one of those
   // views.
   void CloseViewsOf(const FrameDocument& doc);
@@ -119,8 +124,9 @@ class MainFrame : public QMainWindow {
   std::function<QString(int)> prompts_;
   std::function<QString(const QString&)> translate_;
   std::function<bool(bool)> mayClose_;
-  std::function<bool(ChildFrame&)> childGuard_;
+  std::function<bool(MdiChildFrame&)> childGuard_;
   std::function<void(const QString&)> drop_;
+  ChildFactory childFactory_;
 };
 
 }  // namespace Velmara
