@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "document/DocSignal.hpp"
+#include "network/DocSignal.hpp"
 
 namespace Velmara {
 
