@@ -30,7 +30,7 @@ std::wstring IntegerRangeMessage(long long low, long long high) {
          std::to_wstring(high) + L".";
 }
 
-void SetDialogTexts(DialogControls& dialog, const DialogText* texts, std::size_t count) {
+void SetDialogTexts(DialogControls& dialog, const DialogLabel* texts, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) EditSetText(dialog, texts[k].id_, Translate(*texts[k].token_));
 }
 

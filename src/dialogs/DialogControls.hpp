@@ -48,12 +48,12 @@ std::wstring IntegerMessage();
 std::wstring IntegerRangeMessage(long long low, long long high);
 
 // One label, check box, heading or button text of a dialog and its dictionary token.
-struct DialogText {
+struct DialogLabel {
   int id_ = 0;
   const StaticDictInd* token_ = nullptr;
 };
 
 // Sets every listed control's text from the dictionary, in the current language.
-void SetDialogTexts(DialogControls& dialog, const DialogText* texts, std::size_t count);
+void SetDialogTexts(DialogControls& dialog, const DialogLabel* texts, std::size_t count);
 
 }  // namespace Velmara

@@ -10,8 +10,8 @@ namespace Velmara {
 
 using namespace GlobalId;
 
-const std::vector<DialogText>& GlobalOptionsTexts() {
-  static const std::vector<DialogText> texts = {
+const std::vector<DialogLabel>& GlobalOptionsTexts() {
+  static const std::vector<DialogLabel> texts = {
       {kEnable[0], &CTW_ID_GLOB_OPT_BROAD_ACTIVE},
       {kEnable[1], &CTW_ID_GLOB_OPT_BROAD_ACTIVE2},
       {kEnable[2], &CTW_ID_GLOB_OPT_BROAD_ACTIVE3},

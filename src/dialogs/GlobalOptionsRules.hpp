@@ -21,7 +21,7 @@ inline constexpr int kBlackout = 1211;
 inline constexpr long kBlackoutMax = 12345678;
 
 // The dialog's labels and check box texts with their tokens.
-const std::vector<DialogText>& GlobalOptionsTexts();
+const std::vector<DialogLabel>& GlobalOptionsTexts();
 
 DialogValues ShowGlobalOptions(const NetOptions& options);
 
