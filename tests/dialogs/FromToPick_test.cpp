@@ -21,7 +21,8 @@ class FromToPickTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "test_dialogs_widgets";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: Qt's own statics (the input devices of key events) outlive it.
+    new QApplication(argc, argv);
   }
 
   static VL::PeriodDialogTexts Texts(bool offer) {

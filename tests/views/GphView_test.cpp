@@ -65,7 +65,8 @@ class GphViewTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "test_views_widgets";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: Qt's own statics (the input devices of key events) outlive it.
+    new QApplication(argc, argv);
   }
 
   const VL::Test::RomeClock clock_;

@@ -33,7 +33,8 @@ class CanvasTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "test_views_widgets";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: Qt's own statics (the input devices of key events) outlive it.
+    new QApplication(argc, argv);
   }
 
   // 60 samples a minute apart; strip k is a ramp with its own slope.
