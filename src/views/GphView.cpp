@@ -1,10 +1,13 @@
 #include "views/GphView.hpp"
 
 #include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
+#include <QtGui/QPicture>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 #include "catalogue/DictTokens.hpp"
+#include "framework/MetricMap.hpp"
+#include "framework/WaitCursor.hpp"
 #include "views/GraphCanvas.hpp"
 #include "views/GraphPaper.hpp"
 #include "views/GraphPrint.hpp"
@@ -13,14 +16,8 @@ namespace Velmara {
 
 namespace {
 
-// The wait cursor while the history is read or the plot styled.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
+// The plot is laid out for the page at this resolution, then scaled to the device.
+constexpr double kPageLayoutDpi = 96;
 
 }  // namespace
 
@@ -102,10 +99,46 @@ void GphView::OnSignal(int address, DocSignal signal) {
   if (r.redraw_) AskRefresh();
 }
 
-bool GphView::PrintTo(QPagedPaintDevice& device) {
+bool GphView::EnterPrinting() {
   if (state_.SetBusy(true)) return false;  // a print inside a draw is dropped
   const GraphViewState::Prepare p = state_.PrepareDraw(true, false, hooks_.clock_());
   if (p.rebuild_) Rebuild();
+  return true;
+}
+
+int GphView::PageCount(const QSizeF&) { return 1; }
+
+void GphView::PrintPage(QPainter& painter, const PageInfo& page) {
+  if (!EnterPrinting()) return;
+  if (canvas_->HasPlot()) {
+    // The page's printable area on the device, from the loop's 0.1 mm (y up) transform.
+    const QRectF area = QRectF(painter.transform().map(QPointF(0, 0)),
+                               painter.transform().map(QPointF(page.pageUnits_.width(), -page.pageUnits_.height())))
+                            .normalized();
+    const int width = static_cast<int>(std::lround(UnitsToPixels(page.pageUnits_.width(), kPageLayoutDpi)));
+    const int height = static_cast<int>(std::lround(UnitsToPixels(page.pageUnits_.height(), kPageLayoutDpi)));
+    const GraphStyle screen = canvas_->Style();
+    canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), kPageLayoutDpi, true));
+    // Recorded, then replayed scaled: the page keeps its vectors and text.
+    QPicture picture;
+    {
+      QCPPainter recorder(&picture);
+      canvas_->toPainter(&recorder, width, height);
+    }
+    canvas_->ApplyStyle(screen);
+    painter.save();
+    painter.resetTransform();
+    painter.translate(area.topLeft());
+    painter.scale(area.width() / width, area.height() / height);
+    painter.drawPicture(0, 0, picture);
+    painter.restore();
+  }
+  state_.PrintingEnded();
+  if (!state_.PrintOnly()) AskRefresh();
+}
+
+bool GphView::PrintTo(QPagedPaintDevice& device) {
+  if (!EnterPrinting()) return false;
   const bool ok = PaintGraphPage(*canvas_, device, hooks_.graphOptions_());
   state_.PrintingEnded();
   if (!state_.PrintOnly()) AskRefresh();
@@ -113,11 +146,9 @@ bool GphView::PrintTo(QPagedPaintDevice& device) {
 }
 
 bool GphView::PrintNoDialog(const std::filesystem::path& folder) {
-  if (state_.SetBusy(true)) return false;
   bool ok = false;
   try {
-    const GraphViewState::Prepare p = state_.PrepareDraw(true, false, hooks_.clock_());
-    if (p.rebuild_) Rebuild();
+    if (!EnterPrinting()) return false;
     if (canvas_->HasPlot()) {
       const std::wstring name = hooks_.nodeName_(state_.Address());
       const std::filesystem::path pdf =

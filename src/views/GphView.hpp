@@ -14,6 +14,7 @@
 #include "document/DocSignal.hpp"
 #include "document/GraphOptions.hpp"
 #include "export/HistoryData.hpp"
+#include "framework/Printable.hpp"
 #include "views/GraphViewState.hpp"
 
 class QPagedPaintDevice;
@@ -37,7 +38,7 @@ struct GphViewHooks {
   std::function<void(const QString&)> status_;
 };
 
-class GphView : public QWidget {
+class GphView : public QWidget, public Printable {
   Q_OBJECT
 
  public:
@@ -56,6 +57,10 @@ class GphView : public QWidget {
 
   // The plot on a page, styled for printing and then for the screen again.
   bool PrintTo(QPagedPaintDevice& device);
+  // For the framework's print loop and preview: the plot on one page.
+  int PageCount(const QSizeF& pageUnits) override;
+  void PrintPage(QPainter& painter, const PageInfo& page) override;
+  QString PrintTitle() const override { return windowTitle(); }
   // Without a dialog on the default printer, or the PDF in folder when there is none.
   // False without a plot or when printing fails.
   bool PrintNoDialog(const std::filesystem::path& folder);
@@ -64,6 +69,8 @@ class GphView : public QWidget {
   void Rebuild();
   void Retitle();
   void AskRefresh();
+  // Shift and rebuild as due for printing; false when busy.
+  bool EnterPrinting();
 
   GraphViewState state_;
   GphViewHooks hooks_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "LogCapture.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
+#include "framework/PrintJob.hpp"
 #include "views/GraphCanvas.hpp"
 
 namespace VL = Velmara;
@@ -142,4 +144,33 @@ TEST_F(GphViewTest, APrintOnlyViewReadsItsHistoryOnlyToPrintIt) {
   EXPECT_EQ(doc_.reads.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(dir / "Plot_007_Cella_3_2011_02_25_09_05_03_2011_03_04_09_05_03.pdf"));
   EXPECT_NE(activity.Text().find("No printer: plot of 007 Cella 3"), std::string::npos);
+}
+
+TEST_F(GphViewTest, ThePrintLoopDrawsTheStripsOnThePage) {
+  VL::GraphOptions red;
+  red.gRGB_.v_ = 0x000000FF;
+  VL::GphViewHooks hooks = doc_.Hooks();
+  hooks.graphOptions_ = [red] { return red; };
+  VL::GphView view({7, kT - kWeek, kT, false, false}, hooks);
+  QApplication::processEvents();
+  // A landscape A4 printable area at 100 dpi.
+  QImage page(1090, 760, QImage::Format_RGB32);
+  page.setDotsPerMeterX(3937);
+  page.setDotsPerMeterY(3937);
+
+  ASSERT_TRUE(VL::RenderPage(view, page, 1));
+
+  // Red curve pixels in the upper and the lower half: both strips reached the page.
+  int upper = 0;
+  int lower = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++(y < page.height() / 2 ? upper : lower);
+    }
+  EXPECT_GT(upper, 50);
+  EXPECT_GT(lower, 50);
+  EXPECT_EQ(view.PageCount(QSizeF(2970, 2100)), 1);
+  EXPECT_FALSE(view.State().Busy());
+  EXPECT_TRUE(view.State().RestyleNeeded() || !view.Canvas().Style().printing_);
 }
