@@ -11,7 +11,7 @@
 #include <string>
 
 #include "catalogue/StaticDictInd.hpp"
-#include "document/DocSignal.hpp"
+#include "network/DocSignal.hpp"
 #include "document/GraphOptions.hpp"
 #include "export/HistoryData.hpp"
 #include "framework/Printable.hpp"

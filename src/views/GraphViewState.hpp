@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "document/DocSignal.hpp"
+#include "network/DocSignal.hpp"
 
 namespace Velmara {
 
