@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/StaticDictInd.hpp"
-#include "document/DocSignal.hpp"
+#include "network/DocSignal.hpp"
 #include "network/MAP.hpp"
 
 namespace Velmara {

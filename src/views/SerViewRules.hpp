@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "document/DocSignal.hpp"
+#include "network/DocSignal.hpp"
 #include "views/TableLayout.hpp"
 #include "views/ViewBasics.hpp"
 

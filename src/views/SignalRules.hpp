@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalogue/StaticDictInd.hpp"
-#include "document/DocSignal.hpp"
+#include "network/DocSignal.hpp"
 
 namespace Velmara {
 
