@@ -1,5 +1,6 @@
 #include "views/GraphCanvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -80,6 +81,9 @@ class GraphValueTicker : public QCPAxisTicker {
 
 GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
   plotLayout()->clear();  // no default axis rect: an empty view shows nothing
+  // Curves are wider than a pixel: stroking a long one as one polyline makes a huge
+  // self-crossing outline (seconds per draw on 100,000 samples); segments stay fast.
+  setPlottingHint(QCP::phFastPolylines, true);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
 }
@@ -181,6 +185,11 @@ void GraphCanvas::ApplyWindows(const std::vector<GraphWindow>& windows) {
     // A flat series still needs a value range of some height.
     const double pad = w.y1_ - w.y0_ > 0 ? 0 : w.yStep_;
     rects_[i]->axis(QCPAxis::atLeft)->setRange(w.y0_ - pad, w.y1_ + pad);
+    // Where samples crowd more than two to a pixel the curve is a band: smoothing its
+    // edges costs most of a draw and shows nothing.
+    const SampleRange shown{NearestSample(plot_.times_, w.x0_), NearestSample(plot_.times_, w.x1_)};
+    const int pixels = std::max(1, rects_[i]->width() > 0 ? rects_[i]->width() : width());
+    graphs_[i]->setAntialiased(shown.last_ - shown.first_ <= 2 * static_cast<std::size_t>(pixels));
     timeTickers_[i]->step_ = w.xStep_;
     timeTickers_[i]->setTickOrigin(w.x0_);
     valueTickers_[i]->step_ = w.yStep_;

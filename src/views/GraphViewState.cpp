@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Assert.hpp"
+#include "network/InstrNetOpt.hpp"
 
 namespace Velmara {
 
@@ -96,6 +97,14 @@ GraphViewState::Reaction GraphViewState::OnSignal(int address, DocSignal signal)
 GraphViewInfo PlotHistoryAtOpen(int address, std::time_t now) {
   const long end = static_cast<long>(now);
   return {address, std::max(0L, end - kPlotHistorySeconds), end, true, false};
+}
+
+std::vector<GraphViewInfo> PlotHistoryAtOpen(const InstrNetOpt& net, std::time_t now) {
+  std::vector<GraphViewInfo> views;
+  if (!net.RxEn()) return views;
+  for (const auto& [address, node] : net.Map())
+    if (node.Opt().act_ && node.Opt().vr_) views.push_back(PlotHistoryAtOpen(address, now));
+  return views;
 }
 
 }  // namespace Velmara

@@ -3,10 +3,13 @@
 // the next draw must redo, and the view's reaction to the document's signals.
 
 #include <ctime>
+#include <vector>
 
 #include "network/DocSignal.hpp"
 
 namespace Velmara {
+
+class InstrNetOpt;
 
 // How a graphic view is opened.
 struct GraphViewInfo {
@@ -75,5 +78,9 @@ class GraphViewState {
 // The period of a plot history view at document open: the 24 hours before now, starting
 // no earlier than 0.
 GraphViewInfo PlotHistoryAtOpen(int address, std::time_t now);
+
+// The views a document opens when it has been opened: with periodic reception enabled,
+// one for every active node whose plot update is on, in address order.
+std::vector<GraphViewInfo> PlotHistoryAtOpen(const InstrNetOpt& net, std::time_t now);
 
 }  // namespace Velmara

@@ -1,13 +1,20 @@
 #include "views/GraphCanvas.hpp"
 
+#include "views/GraphPaper.hpp"
+
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
 #include <cmath>
 
 #include "HistoryFakes.hpp"
+#include "LogCapture.hpp"
+#include "TempDir.hpp"
+#include "base/LockedLog.hpp"
 
 namespace VL = Velmara;
 
@@ -26,7 +33,8 @@ class CanvasTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "test_views_widgets";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: Qt's own statics (the input devices of key events) outlive it.
+    new QApplication(argc, argv);
   }
 
   // 60 samples a minute apart; strip k is a ramp with its own slope.
@@ -151,4 +159,28 @@ TEST_F(CanvasTest, BusyViewsDropKeyEvents) {
   QApplication::sendEvent(&canvas_, &plus);
 
   EXPECT_EQ(canvas_.Strip(0)->axis(QCPAxis::atBottom)->range(), before);
+}
+
+TEST_F(CanvasTest, WithoutAPrinterThePlotBecomesAOnePagePdfAndTheLogSaysWhere) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+  Show(3);
+  const VL::GraphStyle screen = canvas_.Style();
+  const VL::Test::TempDir dir;
+  const std::filesystem::path pdf = dir / "Plot_007.pdf";
+  const VL::Test::LogCapture activity(VL::ActivityLog());
+
+  const VL::GraphPrintResult result = VL::PrintGraphNoDialog(canvas_, VL::GraphOptions{}, pdf, 7, L"Cella 3");
+
+  EXPECT_TRUE(result.ok_);
+  EXPECT_TRUE(result.toPdf_);
+  QFile file(QString::fromStdString(pdf.string()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_EQ(bytes.count("/Type /Page\n"), 1) << "one page";
+  EXPECT_GT(bytes.size(), 5000);
+  EXPECT_NE(activity.Text().find("No printer: plot of 007 Cella 3 written to " + pdf.string()), std::string::npos);
+  // The screen keeps its own style.
+  EXPECT_EQ(canvas_.Style().font_, screen.font_);
+  EXPECT_FALSE(canvas_.Style().printing_);
 }

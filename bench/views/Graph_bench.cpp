@@ -1,0 +1,184 @@
+// The graphic view on a long history: 100,000 samples of 8 plotted parameters read from a
+// generated master log, drawn offscreen at 1280 x 900. The model K633B1 has a 40-byte
+// readings image. Argument 0: random bytes, every curve a band filling its strip (the
+// worst case for drawing); argument 1: slowly rising bytes, curves like room readings.
+
+#include <benchmark/benchmark.h>
+
+#include <QtWidgets/QApplication>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "base/LockedLog.hpp"
+#include "base/ProgramFolder.hpp"
+#include "base/TimeStamp.hpp"
+#include "base/Utf8.hpp"
+#include "catalogue/InstrTables.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "catalogue/ParamLists.hpp"
+#include "export/HistoryReader.hpp"
+#include "views/GraphCanvas.hpp"
+#include "views/GraphPaper.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace VL = Velmara;
+
+constexpr long kSamples = 100'000;
+constexpr std::size_t kStrips = 8;
+constexpr long kStart = 1'300'000'000;
+constexpr long kStep = 60;
+constexpr long kEnd = kStart + (kSamples - 1) * kStep;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 900;
+
+struct GraphFixture {
+  VL::ParList params;
+  std::vector<VL::HistorySeries> series;
+  fs::path folder;
+  fs::path file;
+  std::string error;
+
+  explicit GraphFixture(bool smooth) {
+    VL::ActivityLog().SetTap([](std::string_view) {});
+    error = VL::ToUtf8(VL::LoadXmlResources(VL::ResourceFolder(), false));
+    VL::ActivityLog().SetTap({});
+    if (!error.empty()) return;
+    params = VL::InstrByCode(L"K633B1")->Params();
+    const VL::ParList readings = VL::ReadingParams(params);
+    if (readings.size() < kStrips) {
+      error = "K633B1 has fewer than 8 readings";
+      return;
+    }
+    for (std::size_t k = 0; k < readings.size(); ++k)
+      series.push_back({L"P" + std::to_wstring(k), k < kStrips});
+    const std::size_t size = VL::ImageSize(readings);
+    folder = fs::temp_directory_path() /
+             ("nv_graph_bench_" + std::to_string(::getpid()) + (smooth ? "_smooth" : "_noise"));
+    fs::create_directories(folder);
+    file = folder / "VL_Master_Log_0001.txt";
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    std::mt19937 random(7);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string line;
+    for (long i = 0; i < kSamples; ++i) {
+      line = VL::TimeStampTextA(kStart + i * kStep) + " : ";
+      for (std::size_t b = 0; b < size; ++b) {
+        const unsigned v = smooth ? (b * 37 + static_cast<unsigned>(i / 50)) & 0xFF : random() & 0xFF;
+        line += kHex[v >> 4];
+        line += kHex[v & 15];
+      }
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), out);
+    }
+    std::fclose(out);
+  }
+  ~GraphFixture() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
+GraphFixture& Fixture(const benchmark::State& state) {
+  static GraphFixture noise(false);
+  static GraphFixture smooth(true);
+  return state.range(0) == 0 ? noise : smooth;
+}
+
+// Read, build, lay out, style: what a rebuild does before the plot is drawn.
+void Rebuild(VL::GraphCanvas& canvas, const GraphFixture& f) {
+  VL::HistoryData h = VL::ReadHistory(f.params, f.series, f.file, kStart, kEnd, false);
+  VL::GraphPlot plot = VL::BuildGraph(std::move(h), kStart, L"K633B1 from ... to ...").plot_;
+  const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
+  canvas.ShowPlot(std::move(plot), layout);
+  canvas.ApplyStyle(VL::StyleOf(VL::GraphOptions{}, 96, false));
+}
+
+// A replot as on screen: the layers into their buffers, then the widget repainted.
+void Draw(VL::GraphCanvas& canvas) { canvas.replot(QCustomPlot::rpImmediateRefresh); }
+
+// A shown canvas on the offscreen platform, sized like a maximised child window.
+void Open(VL::GraphCanvas& canvas) {
+  canvas.resize(kWidth, kHeight);
+  canvas.show();
+  QApplication::processEvents();
+}
+
+bool Ready(benchmark::State& state) {
+  const GraphFixture& f = Fixture(state);
+  if (!f.error.empty()) state.SkipWithError(f.error.c_str());
+  return f.error.empty();
+}
+
+void RebuildAndFirstDraw(benchmark::State& state) {
+  if (!Ready(state)) return;
+  VL::GraphCanvas canvas;
+  Open(canvas);
+  for (auto _ : state) {
+    Rebuild(canvas, Fixture(state));
+    Draw(canvas);
+  }
+  state.counters["strips"] = static_cast<double>(canvas.StripCount());
+  state.counters["samples"] = static_cast<double>(canvas.Plot().times_.size());
+}
+BENCHMARK(RebuildAndFirstDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step in by 2 with its draw; the reset before each step is not timed.
+void ZoomStep(benchmark::State& state) {
+  if (!Ready(state)) return;
+  VL::GraphCanvas canvas;
+  Open(canvas);
+  Rebuild(canvas, Fixture(state));
+  Draw(canvas);
+  for (auto _ : state) {
+    state.PauseTiming();
+    canvas.Zoom(VL::KeyZoom(VL::GraphKey::Zero, 1));
+    state.ResumeTiming();
+    if (!canvas.Zoom(VL::KeyZoom(VL::GraphKey::Plus, 1))) state.SkipWithError("zoom refused");
+    Draw(canvas);
+  }
+}
+BENCHMARK(ZoomStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PointerText(benchmark::State& state) {
+  if (!Ready(state)) return;
+  VL::GraphCanvas canvas;
+  Open(canvas);
+  Rebuild(canvas, Fixture(state));
+  Draw(canvas);
+  const QRect strip = canvas.Strip(3)->rect();
+  int x = strip.left();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(canvas.PointerTextAt(QPoint(x, strip.center().y())));
+    x = x < strip.right() ? x + 1 : strip.left();
+  }
+}
+BENCHMARK(PointerText)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void PrintToPdf(benchmark::State& state) {
+  if (!Ready(state)) return;
+  VL::GraphCanvas canvas;
+  Open(canvas);
+  Rebuild(canvas, Fixture(state));
+  const QString path = QString::fromStdString((Fixture(state).folder / "plot.pdf").string());
+  for (auto _ : state)
+    if (!VL::WriteGraphPdf(canvas, path, VL::GraphOptions{})) state.SkipWithError("no PDF");
+  state.counters["bytes"] = static_cast<double>(fs::file_size(Fixture(state).folder / "plot.pdf"));
+}
+BENCHMARK(PrintToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

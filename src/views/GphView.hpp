@@ -1,0 +1,81 @@
+#pragma once
+// The graphic view of one instrument's history: reads the history, rebuilds and restyles
+// its plot when its state says so, follows the present when periodic, and reacts to the
+// document's signals. What it needs from the document comes through GphViewHooks, so the
+// view can live in any frame.
+
+#include <QtWidgets/QWidget>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "catalogue/StaticDictInd.hpp"
+#include "network/DocSignal.hpp"
+#include "document/GraphOptions.hpp"
+#include "export/HistoryData.hpp"
+#include "framework/Printable.hpp"
+#include "views/GraphViewState.hpp"
+
+class QPagedPaintDevice;
+
+namespace Velmara {
+
+class GraphCanvas;
+
+// Every hook is required but plotUpdateStep_ and status_.
+struct GphViewHooks {
+  // The plotted parameters' history of the address over [from, to].
+  std::function<HistoryData(int address, long from, long to)> readHistory_;
+  std::function<std::wstring(int address)> nodeName_;
+  std::function<GraphOptions()> graphOptions_;
+  std::function<std::wstring()> docTitle_;
+  std::function<std::wstring(const StaticDictInd&)> translate_;
+  std::function<std::time_t()> clock_;
+  // The plot-update due test of the view's node; when due it signals the document.
+  std::function<void(int address)> plotUpdateStep_;
+  // The child frame's status line.
+  std::function<void(const QString&)> status_;
+};
+
+class GphView : public QWidget, public Printable {
+  Q_OBJECT
+
+ public:
+  // A period ending before it starts is an assertion failure ("!from_<=to_").
+  GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent = nullptr);
+  ~GphView() override;
+
+  const GraphViewState& State() const { return state_; }
+  GraphCanvas& Canvas() { return *canvas_; }
+
+  // Prepares (shift, rebuild, restyle as due) and replots; nothing while busy or for a
+  // print-only view.
+  void Refresh();
+  // The reaction to a document signal.
+  void OnSignal(int address, DocSignal signal);
+
+  // The plot on a page, styled for printing and then for the screen again.
+  bool PrintTo(QPagedPaintDevice& device);
+  // For the framework's print loop and preview: the plot on one page.
+  int PageCount(const QSizeF& pageUnits) override;
+  void PrintPage(QPainter& painter, const PageInfo& page) override;
+  QString PrintTitle() const override { return windowTitle(); }
+  // Without a dialog on the default printer, or the PDF in folder when there is none.
+  // False without a plot or when printing fails.
+  bool PrintNoDialog(const std::filesystem::path& folder);
+
+ private:
+  void Rebuild();
+  void Retitle();
+  void AskRefresh();
+  // Shift and rebuild as due for printing; false when busy.
+  bool EnterPrinting();
+
+  GraphViewState state_;
+  GphViewHooks hooks_;
+  GraphCanvas* canvas_;
+  bool refreshAsked_ = false;
+};
+
+}  // namespace Velmara

@@ -1,0 +1,19 @@
+#pragma once
+// What printing a plot without a printer leaves behind: the PDF's file name and the
+// activity-log text that says where it went.
+
+#include <ctime>
+#include <string>
+
+namespace Velmara {
+
+// "Plot_007_Cella_3_2011_03_04_09_05_03_2011_03_11_09_05_03.pdf": the address in three
+// digits, the instrument's name with every character but letters, digits, '-' and '_'
+// made '_' (the name must not reach another folder), the period's ends in local time.
+// Throws std::range_error for a moment without a local date-time.
+std::wstring GraphPdfFileName(int address, const std::wstring& name, std::time_t from, std::time_t to);
+
+// "No printer: plot of 007 Cella 3 written to <path>".
+std::wstring GraphPdfLogText(int address, const std::wstring& name, const std::wstring& path);
+
+}  // namespace Velmara
