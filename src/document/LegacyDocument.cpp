@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/AtomicFile.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/CatalogueErrors.hpp"
-#include "document/AtomicFile.hpp"
 #include "document/LegacyArchive.hpp"
 #include "document/PassWrap.hpp"
 

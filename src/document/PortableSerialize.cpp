@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "base/Assert.hpp"
+#include "base/AtomicFile.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/CatalogueErrors.hpp"
 #include "document/ArchiveIO.hpp"
-#include "document/AtomicFile.hpp"
 #include "document/PassWrap.hpp"
 
 namespace Velmara {
