@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -72,6 +73,23 @@ TEST(Scripts, AlarmArgumentsArriveAsPlainArgvWithOrWithoutTheExecuteBitOrAHashBa
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
     WaitForScripts();
   }
+}
+
+TEST(Scripts, ShippedExampleScriptsRecordWhatTheyWereStartedFor) {
+  Velmara::Test::TempDir dir;
+  const auto folder = dir.Path() / "plant";
+  std::filesystem::create_directories(folder);
+  for (const char* script : {kAlarmScript, kRecoveryScript})
+    std::filesystem::copy_file(std::filesystem::path(NV_BIN_DIR) / "Scripts" / script, folder / script);
+
+  EXPECT_TRUE(SendAlarm(true, AT_lost_link, 12, L"cold room", 0, L"no answer", folder));
+  EXPECT_TRUE(RunOuterFile(folder, kRecoveryScript));
+  WaitForScripts();
+
+  const std::string alarms = Velmara::Test::ReadFile(folder / "alarms.txt");
+  EXPECT_NE(alarms.find(" START lost link: instrument 12 \"cold_room\", code 0, no_answer\n"), std::string::npos)
+      << alarms;
+  EXPECT_NE(Velmara::Test::ReadFile(folder / "recovery.txt").find("recovery script started\n"), std::string::npos);
 }
 
 TEST(Scripts, RecoveryScriptStartsWithoutArguments) {
