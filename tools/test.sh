@@ -11,8 +11,13 @@ bash tools/install-deps.sh
 
 san="${NV_SANITIZE:-}"
 dir="build${san:+-${san//,/+}}"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON -DNV_SANITIZE="$san" \
-  ${san:+-DNV_BENCH=OFF} >/dev/null
+options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON -DNV_SANITIZE="$san")
+# Sanitizer builds: -O1 and line tables only, as the sanitizers advise; the heavy
+# Boost.Serialization sources then compile about twice as fast. No benchmarks there.
+[[ -n "$san" ]] && options+=(-DNV_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+# A compiler cache, when the machine has one, makes repeated runs cheap.
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$dir" "${options[@]}" >/dev/null
 # Windowed tests draw offscreen; nothing needs a display.
 export QT_QPA_PLATFORM=offscreen
 if [[ -z "${NV_LAYERS:-}" ]]; then
