@@ -7,7 +7,8 @@ function(nv_library name)
 endfunction()
 
 # nv_test(NAME SOURCES ... DEPS ...): one GoogleTest binary, registered with CTest.
-# Tests find their fixtures through NV_FIXTURES and run in a temporary HOME.
+# Tests find their fixtures through NV_FIXTURES and run in a temporary HOME; each carries
+# its binary's name as a label (test_network: "network"), so that `ctest -L` picks layers.
 function(nv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -16,7 +17,8 @@ function(nv_test name)
     NV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     NV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_dependencies(${name} nv_resources)
+  string(REGEX REPLACE "^test_" "" label ${name})
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home" ${A_PROPERTIES}
+    PROPERTIES LABELS ${label} ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home;${NV_TEST_ENVIRONMENT}" ${A_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
-#   tools/test.sh                      normal build in build/
-#   NV_SANITIZE=address tools/test.sh  the same under a sanitizer, in build-address/
+# Installs what is missing, builds and runs the test suite.
+#   tools/test.sh                                    everything, in build/
+#   NV_SANITIZE=address,undefined tools/test.sh      under sanitizers, in build-address+undefined/
+#   NV_SANITIZE=thread NV_LAYERS="serial network" tools/test.sh
+#                                                    only those layers' test binaries
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
 
 san="${NV_SANITIZE:-}"
-dir="build${san:+-$san}"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON -DNV_SANITIZE="$san" >/dev/null
-cmake --build "$dir"
+dir="build${san:+-${san//,/+}}"
+options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON -DNV_SANITIZE="$san")
+# Sanitizer builds: -O1 and line tables only, as the sanitizers advise; the heavy
+# Boost.Serialization sources then compile about twice as fast. No benchmarks there.
+[[ -n "$san" ]] && options+=(-DNV_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+# A compiler cache, when the machine has one, makes repeated runs cheap.
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$dir" "${options[@]}" >/dev/null
 # Windowed tests draw offscreen; nothing needs a display.
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+if [[ -z "${NV_LAYERS:-}" ]]; then
+  cmake --build "$dir"
+  exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+fi
+
+# Only the named layers: their test binaries (layers without one are skipped) and labels.
+available="$(cmake --build "$dir" --target help)"
+targets=()
+labels=()
+for layer in $NV_LAYERS; do
+  if grep -q "^test_$layer:" <<<"$available"; then
+    targets+=("test_$layer")
+    labels+=("$layer")
+  fi
+done
+cmake --build "$dir" --target "${targets[@]}"
+label_regex="^($(IFS='|'; echo "${labels[*]}"))\$"
+exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -L "$label_regex"

@@ -8,6 +8,12 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/AtomicFile.hpp"
 #include "base/LockedLog.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/XmlPlatformScope.hpp"
@@ -20,6 +26,74 @@ using namespace xercesc;
 namespace {
 
 constexpr const char* kLocale = "en_US";
+
+// Where the text refuses a resource file: the place and why.
+struct Refusal {
+  std::size_t line = 0, column = 0;
+  std::wstring message;
+};
+
+// The shipped files carry no DTD and nest three deep. A DOCTYPE (entities, external
+// references) or deeper nesting (the parser slows down with the depth squared) is refused
+// before the parser sees the file. Without a DTD no entity can add elements, so counting
+// tags outside comments, processing instructions, CDATA and quoted values is exact.
+std::optional<Refusal> RefuseStructure(std::string_view text) {
+  std::size_t depth = 0, line = 1, lineStart = 0;
+  auto at = [&](std::size_t i, std::wstring message) {
+    return Refusal{line, i - lineStart + 1, std::move(message)};
+  };
+  auto skipTo = [&](std::size_t& i, std::string_view end) {
+    const std::size_t found = text.find(end, i);
+    const std::size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
+    for (; i < stop; ++i)
+      if (text[i] == '\n') line++, lineStart = i + 1;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\n') {
+      line++;
+      lineStart = ++i;
+      continue;
+    }
+    if (c != '<') {
+      ++i;
+      continue;
+    }
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("<!--")) {
+      skipTo(i, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      skipTo(i, "]]>");
+    } else if (rest.starts_with("<?")) {
+      skipTo(i, "?>");
+    } else if (rest.starts_with("<!")) {
+      return at(i, L"a DOCTYPE or other declaration is not allowed in a resource file");
+    } else if (rest.starts_with("</")) {
+      if (depth > 0) --depth;
+      skipTo(i, ">");
+    } else {
+      const std::size_t tag = i;
+      char quote = 0;
+      bool empty = false;
+      for (++i; i < text.size(); ++i) {
+        const char t = text[i];
+        if (t == '\n') line++, lineStart = i + 1;
+        if (quote != 0) {
+          if (t == quote) quote = 0;
+        } else if (t == '"' || t == '\'') {
+          quote = t;
+        } else if (t == '>') {
+          empty = text[i - 1] == '/';
+          ++i;
+          break;
+        }
+      }
+      if (!empty && ++depth > kMaxXmlDepth)
+        return at(tag, L"elements nested deeper than " + std::to_wstring(kMaxXmlDepth));
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -41,6 +115,16 @@ std::unique_ptr<ParsedXml> ParseXmlFile(const std::filesystem::path& file) {
   }
   parsed->platformUp_ = true;
 
+  // A missing or unreadable file is left to the parser, which reports it as it always has.
+  std::string text;
+  if (ReadWholeFile(file, text, std::numeric_limits<std::size_t>::max())) {
+    if (const auto refusal = RefuseStructure(text)) {
+      LogError(L"Fatal Error at file " + path + L", line " + std::to_wstring(refusal->line) + L", char " +
+               std::to_wstring(refusal->column) + L"\n    Message: " + refusal->message + L"\n");
+      return parsed;
+    }
+  }
+
   bool failed = false;
   try {
     static const XMLCh kLS[] = u"LS";
@@ -54,6 +138,9 @@ std::unique_ptr<ParsedXml> ParseXmlFile(const std::filesystem::path& file) {
     config->setParameter(XMLUni::fgDOMElementContentWhitespace, false);
     config->setParameter(XMLUni::fgDOMDatatypeNormalization, true);
     config->setParameter(XMLUni::fgDOMValidateIfSchema, true);
+    // The structure check refuses a DOCTYPE already; the parser refuses it as well.
+    if (config->canSetParameter(XMLUni::fgDOMDisallowDoctype, true))
+      config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
     // Bounds entity expansion, so that a hostile file cannot make the parser allocate
     // without end.
     parsed->security_ = std::make_unique<SecurityManager>();

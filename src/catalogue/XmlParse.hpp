@@ -33,7 +33,11 @@ class ParsedXml {
   const xercesc::DOMDocument* document_ = nullptr;
 };
 
-// Parses the file, logging every problem to the error log; never throws.
+// The deepest element nesting a resource file may have (the shipped files need 3).
+inline constexpr std::size_t kMaxXmlDepth = 16;
+
+// Parses the file, logging every problem to the error log; never throws. A file with a
+// DOCTYPE or nested deeper than kMaxXmlDepth is refused before it is parsed.
 std::unique_ptr<ParsedXml> ParseXmlFile(const std::filesystem::path& file);
 
 }  // namespace Velmara

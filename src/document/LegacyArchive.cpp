@@ -1,6 +1,8 @@
 #include "document/LegacyArchive.hpp"
 
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace Velmara {
@@ -25,7 +27,13 @@ std::uint32_t LegacyReader::U32() {
 }
 
 std::int32_t LegacyReader::Int() { return static_cast<std::int32_t>(U32()); }
-float LegacyReader::Float() { return std::bit_cast<float>(U32()); }
+float LegacyReader::Float(const char* field) {
+  const std::size_t start = pos_;
+  const float v = std::bit_cast<float>(U32());
+  if (!std::isfinite(v))
+    throw LegacyFormatError(std::string("non-finite number in ") + field + " at offset " + std::to_string(start));
+  return v;
+}
 bool LegacyReader::Bool() { return *Take(1) != 0; }
 
 std::wstring LegacyReader::Text() {
@@ -94,7 +102,16 @@ void LegacyWriter::U32(std::uint32_t v) {
 }
 
 void LegacyWriter::Int(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
-void LegacyWriter::Float(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
+void LegacyWriter::Long(long v, const char* field) {
+  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    throw std::out_of_range(std::string("the legacy form cannot hold ") + field + " " + std::to_string(v));
+  Int(static_cast<std::int32_t>(v));
+}
+
+void LegacyWriter::Float(float v, const char* field) {
+  if (!std::isfinite(v)) throw std::domain_error(std::string("non-finite number in ") + field);
+  U32(std::bit_cast<std::uint32_t>(v));
+}
 void LegacyWriter::Bool(bool v) { bytes_.push_back(v ? 1 : 0); }
 
 void LegacyWriter::Text(const std::wstring& text) {

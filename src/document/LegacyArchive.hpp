@@ -22,7 +22,9 @@ class LegacyReader {
   explicit LegacyReader(std::string_view bytes) : bytes_(bytes) {}
 
   std::int32_t Int();
-  float Float();
+  // A finite float; LegacyFormatError naming the field and the offset otherwise: neither
+  // stored form carries NaN or infinity back.
+  float Float(const char* field);
   bool Bool();
   // The framework string form: tagged UTF-16, or untagged single bytes (taken as Latin-1).
   std::wstring Text();
@@ -48,7 +50,10 @@ class LegacyReader {
 class LegacyWriter {
  public:
   void Int(std::int32_t v);
-  void Float(float v);
+  // A long that must fit the form's 32 bits; std::out_of_range naming the field otherwise.
+  void Long(long v, const char* field);
+  // std::domain_error naming the field when not finite.
+  void Float(float v, const char* field);
   void Bool(bool v);
   // Always the tagged wide form; characters beyond U+FFFF become surrogate pairs.
   void Text(const std::wstring& text);

@@ -3,14 +3,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
+#include "base/AtomicFile.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/CatalogueErrors.hpp"
-#include "document/AtomicFile.hpp"
 #include "document/LegacyArchive.hpp"
 #include "document/PassWrap.hpp"
+#include "network/TaskRange.hpp"
 
 namespace Velmara {
 
@@ -20,8 +22,6 @@ constexpr std::size_t kMaxLegacyBytes = 64u << 20;
 // The smallest node entry: an int address and an empty text.
 constexpr std::size_t kMinNodeHead = 5;
 
-std::int32_t I32(long v) { return static_cast<std::int32_t>(v); }
-
 unsigned SchemeOf(int version) {
   if (version >= 15 && version <= 21) return 1;
   if (version >= 22 && version <= 25) return 2;
@@ -29,8 +29,8 @@ unsigned SchemeOf(int version) {
 }
 
 void WriteGraph(LegacyWriter& w, const GraphOptions& g) {
-  w.Float(g.gphLTh_.v_);
-  w.Float(g.gphDAg_.v_);
+  w.Float(g.gphLTh_.v_, "graph line width");
+  w.Float(g.gphDAg_.v_, "graph date angle");
   w.Bool(g.gphDRA_.v_);
   w.Bool(g.gphRSp_.v_);
   w.Text(g.dteFmt_.v_.s_);
@@ -38,8 +38,8 @@ void WriteGraph(LegacyWriter& w, const GraphOptions& g) {
 }
 
 void ReadGraph(LegacyReader& r, GraphOptions& g) {
-  g.gphLTh_.v_ = r.Float();
-  g.gphDAg_.v_ = r.Float();
+  g.gphLTh_.v_ = r.Float("graph line width");
+  g.gphDAg_.v_ = r.Float("graph date angle");
   g.gphDRA_.v_ = r.Bool();
   g.gphRSp_.v_ = r.Bool();
   g.dteFmt_.v_.s_ = r.Text();
@@ -63,18 +63,18 @@ void WriteNodeRecord(LegacyWriter& w, const Node& node) {
   w.Text(o.nm_);
   w.Bool(o.act_);
   w.Bool(o.xr_);
-  w.Int(I32(o.xs_));
-  w.Int(I32(s.xn_.load()));
+  w.Long(o.xs_, "xs_");
+  w.Long(s.xn_.load(), "xn_");
   w.Bool(o.gr_);
-  w.Int(I32(o.gs_));
-  w.Int(I32(s.gn_.load()));
+  w.Long(o.gs_, "gs_");
+  w.Long(s.gn_.load(), "gn_");
   w.Bool(o.vr_);
-  w.Int(I32(o.vs_));
-  w.Int(I32(s.vn_.load()));
+  w.Long(o.vs_, "vs_");
+  w.Long(s.vn_.load(), "vn_");
   w.Bool(o.pr_);
-  w.Int(I32(o.ps_));
-  w.Int(I32(s.pn_.load()));
-  w.Int(I32(o.lostLinkDelay_));
+  w.Long(o.ps_, "ps_");
+  w.Long(s.pn_.load(), "pn_");
+  w.Long(o.lostLinkDelay_, "lostLinkDelay_");
   w.Bool(o.actOnLinkAlarm_);
 }
 
@@ -220,7 +220,8 @@ class LayerReader {
   }
 
   void NodeData(int w, Node& node) {
-    std::int32_t n = r_.Int();
+    // Wide enough that counting the pads on top of any stored count cannot overflow.
+    std::int64_t n = r_.Int();
     std::vector<InstrParOptSt> list = node.VIPOSt();
     for (std::size_t pos : node.ReadingPositions()) {
       if (w == 25 && node.Params()[pos]->IsPad()) {
@@ -230,7 +231,7 @@ class LayerReader {
       list[pos].stTextOpt_ = r_.Text();
       list[pos].stDefOpt_ = r_.Bool();
     }
-    if (n != static_cast<std::int32_t>(node.ReadingCount())) {
+    if (n != static_cast<std::int64_t>(node.ReadingCount())) {
       notify_.Message(kInvalidVlxFormat);
       return;
     }
@@ -276,7 +277,7 @@ std::string LegacyDocumentBytes(const VlxDocF& doc) {
   w.Bool(o.periodicBroadcastEn_[0]);
   w.Int(o.periodicBroadcastInt_[0]);
   w.Bool(o.onNetAlarm_);
-  w.Int(I32(o.intNetAlarm_));
+  w.Long(o.intNetAlarm_, "intNetAlarm_");
   w.Int(static_cast<std::int32_t>(map.Size()));
   for (const auto& [address, node] : map) {
     w.Int(address);
@@ -304,7 +305,7 @@ std::string LegacyDocumentBytes(const VlxDocF& doc) {
   }
   w.Bool(o.rxEn_);
   w.Bool(o.onNetAlarm_);
-  w.Int(I32(o.intNetAlarm_));
+  w.Long(o.intNetAlarm_, "intNetAlarm_");
   w.Int(static_cast<std::int32_t>(map.Size()));
   for (const auto& [address, node] : map) {
     w.Int(address);
@@ -322,11 +323,19 @@ void LegacyDocumentFromBytes(std::string_view bytes, VlxDocF& doc, LegacyNotifie
   const int version = std::min<std::int32_t>(r.Int(), kLegacyWriteVersion);
   LayerReader(r, doc, notify).Layer(version, true);
   doc.pIStd_->pass_ = PassFromStored(doc.pIStd_->pass_, SchemeOf(version));
+  CheckStoredRanges(doc.pIStd_->net_);
 }
 
 bool SaveLegacyDocument(const VlxDocF& doc, const std::wstring& path, std::string* why) {
   return GuardedStore(kFailureContext, why, [&] {
-    return WriteFileAtomically(std::filesystem::path(ToUtf8(path)), LegacyDocumentBytes(doc), why);
+    // What this form could not read back is never written.
+    CheckStoredRanges(doc.pIStd_->net_);
+    const std::string bytes = LegacyDocumentBytes(doc);
+    if (bytes.size() > kMaxLegacyBytes)
+      throw std::length_error("the legacy form would take " + std::to_string(bytes.size()) +
+                              " bytes, more than the " + std::to_string(kMaxLegacyBytes >> 20) +
+                              " MiB it can be read with");
+    return WriteFileAtomically(std::filesystem::path(ToUtf8(path)), bytes, why);
   });
 }
 

@@ -8,17 +8,20 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
+#include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "base/Assert.hpp"
+#include "base/AtomicFile.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/CatalogueErrors.hpp"
 #include "document/ArchiveIO.hpp"
-#include "document/AtomicFile.hpp"
 #include "document/PassWrap.hpp"
+#include "network/TaskRange.hpp"
 
 namespace Velmara {
 
@@ -323,6 +326,11 @@ template <class Archive>
 void serialize(Archive& ar, GraphOptions& g, unsigned) {
   ar& make_nvp("gO.gLF_", g.gLF_);
   ar& make_nvp("gO.gRGB_", g.gRGB_);
+  if constexpr (!Archive::is_loading::value) {
+    // The reader takes no NaN or infinity: such a value is refused here, not written.
+    if (!std::isfinite(g.gphLTh_.v_)) throw std::domain_error("non-finite number in gO.gphLTh_");
+    if (!std::isfinite(g.gphDAg_.v_)) throw std::domain_error("non-finite number in gO.gphDAg_");
+  }
   ar& make_nvp("gO.gphLTh_", g.gphLTh_);
   ar& make_nvp("gO.gphDAg_", g.gphDAg_);
   ar& make_nvp("gO.gphDRA_", g.gphDRA_);
@@ -385,6 +393,8 @@ void serialize(Archive& ar, Velmara::ListIO<T>& io, const unsigned version) {
 namespace Velmara {
 
 std::string DocumentToXml(VlxDocF& doc) {
+  // What the reader would refuse is never written.
+  CheckStoredRanges(doc.pIStd_->net_);
   doc.pIStd_->net_.Net().ReconcileCopyLinks();
   // About 500 bytes per option entry of a node, plus the document's own options.
   std::size_t expected = 16384;
@@ -394,6 +404,7 @@ std::string DocumentToXml(VlxDocF& doc) {
 
 void DocumentFromXml(std::string_view text, VlxDocF& doc) {
   ReadXmlArchive(text, "vlxDocF_", doc);
+  CheckStoredRanges(doc.pIStd_->net_);
 }
 
 bool PortableSerialize(VlxDocF& doc, const std::wstring& path, bool store, std::string* why) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/Assert.hpp"
+#include "base/AtomicFile.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
@@ -13,7 +14,6 @@
 #include "catalogue/InstrTables.hpp"
 #include "catalogue/ParamLists.hpp"
 #include "document/ArchiveIO.hpp"
-#include "document/AtomicFile.hpp"
 #include "values/ValueText.hpp"
 
 namespace Velmara {

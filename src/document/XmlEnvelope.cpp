@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/AtomicFile.hpp"
 #include "base/Utf8.hpp"
-#include "document/AtomicFile.hpp"
 
 namespace Velmara {
 

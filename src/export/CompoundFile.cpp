@@ -1,15 +1,13 @@
 #include "export/CompoundFile.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <random>
+
+#include "base/AtomicFile.hpp"
 
 // glib and libgsf stay in this file: their macros clash with Qt's in outer layers.
 #include <gsf/gsf-outfile-msole.h>
@@ -22,40 +20,13 @@ namespace Velmara::YExcel {
 
 namespace {
 
-std::string SystemError(const std::string& what, const std::filesystem::path& file, int err) {
-  return what + " " + file.string() + ": " + std::strerror(err);
-}
-
-// A new file with a name nobody else uses, in the target's folder so that the final rename
-// never crosses file systems. O_EXCL keeps an existing file safe; the mode is the usual one
-// for new files, narrowed by the user's umask.
-int CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& temp,
-                    std::string& error) {
-  static std::atomic<unsigned> counter{0};
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char name[64];
-    std::snprintf(name, sizeof name, ".xls-%d-%u-%08x.tmp", static_cast<int>(getpid()),
-                  counter.fetch_add(1), static_cast<unsigned>(random()));
-    temp = folder / name;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) {
-      error = SystemError("cannot create a file in", folder, errno);
-      return -1;
-    }
-  }
-  error = "cannot find a free temporary name in " + folder.string();
-  return -1;
-}
-
 // Writes the compound file through libgsf into an open stdio file; true when every write
 // and every close reported success.
-bool WriteOle(FILE* file, const std::filesystem::path& temp, const char* streamName,
-              const std::vector<std::uint8_t>& data, std::string& error) {
-  GsfOutput* sink = gsf_output_stdio_new_FILE(temp.c_str(), file, TRUE);
+bool WriteOle(FILE* file, const char* streamName, const std::vector<std::uint8_t>& data,
+              std::string& error) {
+  GsfOutput* sink = gsf_output_stdio_new_FILE("workbook", file, TRUE);
   if (sink == nullptr) {
-    error = "cannot open an output on " + temp.string();
+    error = "cannot open an output";
     return false;
   }
   bool ok = false;
@@ -74,7 +45,7 @@ bool WriteOle(FILE* file, const std::filesystem::path& temp, const char* streamN
   if (!gsf_output_is_closed(sink)) ok = gsf_output_close(sink) && ok;
   ok = ok && gsf_output_error(sink) == nullptr;
   g_object_unref(sink);
-  if (!ok) error = "cannot write the workbook to " + temp.string();
+  if (!ok) error = "cannot write the workbook";
   return ok;
 }
 
@@ -85,43 +56,28 @@ bool SaveCompoundFile(const std::filesystem::path& target, const char* streamNam
   static std::once_flag gsfReady;
   std::call_once(gsfReady, [] { gsf_init(); });
 
-  if (target.empty() || !target.has_filename()) {
-    error = "no file name in \"" + target.string() + "\"";
-    return false;
-  }
-  const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::filesystem::path temp;
-  const int fd = CreateTemporary(folder, temp, error);
-  if (fd < 0) return false;
-
-  // A replaced file keeps its permissions.
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    (void)::fchmod(fd, old.st_mode & 07777);
-
-  FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    error = SystemError("cannot open", temp, errno);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  bool ok = WriteOle(file, temp, streamName, data, error);
-  if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(::fileno(file)) != 0)) {
-    error = SystemError("cannot write", temp, errno);
-    ok = false;
-  }
-  if (std::fclose(file) != 0 && ok) {
-    error = SystemError("cannot close", temp, errno);
-    ok = false;
-  }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    error = SystemError("cannot replace", target, errno);
-    ok = false;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  // libgsf writes through stdio; its own stream on a copy of the descriptor is flushed and
+  // closed here, and the atomic writer syncs and renames the file.
+  auto fill = [&](int fd, std::string& why) {
+    const int copy = ::dup(fd);
+    FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "wb");
+    if (file == nullptr) {
+      why = std::strerror(errno);
+      if (copy >= 0) ::close(copy);
+      return false;
+    }
+    bool ok = WriteOle(file, streamName, data, why);
+    if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
+      why = std::strerror(errno);
+      ok = false;
+    }
+    if (std::fclose(file) != 0 && ok) {
+      why = std::strerror(errno);
+      ok = false;
+    }
+    return ok;
+  };
+  return WriteFileAtomically(target, fill, &error);
 }
 
 }  // namespace Velmara::YExcel

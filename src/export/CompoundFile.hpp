@@ -8,9 +8,8 @@
 
 namespace Velmara::YExcel {
 
-// Writes a temporary file beside the target, flushes it to disk and renames it over the
-// target. False, with the reason in error, when any step fails; the target is then as it
-// was and the temporary file is gone.
+// Written through the atomic writer. False, with the reason in error, when any step fails;
+// the target is then as it was and the temporary file is gone.
 bool SaveCompoundFile(const std::filesystem::path& target, const char* streamName,
                       const std::vector<std::uint8_t>& data, std::string& error);
 

@@ -1,6 +1,6 @@
 #include "network/Scheduler.hpp"
 
-#include <cmath>
+#include <limits>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -36,8 +36,17 @@ bool DueNow(bool act, bool enabled, long interval, long next, std::time_t now) {
 
 long Advance(long next, long interval, std::time_t now) {
   if (interval <= 0) return next;
-  const double periods = std::ceil(static_cast<double>(now - next) / static_cast<double>(interval));
-  return static_cast<long>(static_cast<double>(next) + static_cast<double>(interval) * periods);
+  // The grid point in [now, now + interval) is now plus (next - now) modulo interval,
+  // taken from the remainders of each so that no difference can overflow.
+  long a = next % interval;
+  if (a < 0) a += interval;
+  long b = static_cast<long>(now % interval);
+  if (b < 0) b += interval;
+  long offset = a - b;
+  if (offset < 0) offset += interval;
+  // Past the largest time the task is simply never due again.
+  if (now > 0 && offset > std::numeric_limits<long>::max() - now) return std::numeric_limits<long>::max();
+  return static_cast<long>(now) + offset;
 }
 
 DocSignal SuccessSignal(CommTask task) {

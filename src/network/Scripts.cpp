@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
 #include <mutex>
 
 #include "base/LockedLog.hpp"
@@ -72,17 +71,28 @@ std::pair<bool, bool> CutToCommandLine(std::wstring& shownPath, std::vector<std:
   return {pathCut, argsCut};
 }
 
-// Starts program (searched in PATH when usePath) with argv; false with an error-log line.
-bool Spawn(const std::string& program, const std::vector<std::string>& argv, bool usePath) {
+std::vector<char*> RawArgv(const std::vector<std::string>& argv) {
   std::vector<char*> raw;
   raw.reserve(argv.size() + 1);
   for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
   raw.push_back(nullptr);
+  return raw;
+}
+
+// Starts program (searched in PATH when usePath) with argv; false with an error-log line.
+// A script the kernel cannot run by itself (no "#!" line: ENOEXEC) runs as
+// /bin/sh SCRIPT ARGS..., as execvp would do.
+bool Spawn(const std::string& program, const std::vector<std::string>& argv, bool usePath) {
   std::lock_guard lock(gChildrenMutex);
   SweepLocked();
   pid_t pid = 0;
-  const int rc = usePath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, raw.data(), environ)
-                         : posix_spawn(&pid, program.c_str(), nullptr, nullptr, raw.data(), environ);
+  int rc = usePath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, RawArgv(argv).data(), environ)
+                   : posix_spawn(&pid, program.c_str(), nullptr, nullptr, RawArgv(argv).data(), environ);
+  if (rc == ENOEXEC && !usePath) {
+    std::vector<std::string> shell{"/bin/sh", program};
+    shell.insert(shell.end(), argv.begin() + (argv.empty() ? 0 : 1), argv.end());
+    rc = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, RawArgv(shell).data(), environ);
+  }
   if (rc != 0) {
     ErrorLog() << TimeStampText() << " Impossible to start " << program << ": " << std::strerror(rc) << "\n";
     return false;
@@ -110,7 +120,7 @@ bool SpawnScript(const std::filesystem::path& script, const std::wstring& shownP
 
 std::wstring Underscored(std::wstring text) {
   for (wchar_t& c : text)
-    if (std::iswspace(static_cast<wint_t>(c))) c = L'_';
+    if (IsUnicodeWhiteSpace(static_cast<char32_t>(c))) c = L'_';
   return text;
 }
 

@@ -2,8 +2,8 @@
 // The external scripts: the alarm script, the recovery script and the alarm script's editor.
 //
 // Scripts start without a shell: every argument is its own argv entry, so no instrument
-// name or alarm text can become a command. A script without its execute bit runs through
-// /bin/sh. The caller never waits; finished children are reaped by later calls (and by
+// name or alarm text can become a command. A script without its execute bit, or without a
+// "#!" line, runs through /bin/sh. The caller never waits; finished children are reaped by later calls (and by
 // ReapScripts), so none is left as a zombie.
 
 #include <filesystem>
@@ -43,7 +43,8 @@ bool RunOuterFile(const std::filesystem::path& folder, const std::string& file,
                   const std::vector<std::wstring>& args = {});
 
 // The arguments of the alarm script in their order: on (1/0), type, address, name, code,
-// text; white space in the name and the text becomes "_".
+// text; white space in the name and the text (any Unicode white space, whatever the
+// locale) becomes "_".
 std::vector<std::wstring> AlarmArguments(const AlarmCall& call);
 // Starts folder/"alarm.bat" with AlarmArguments(call).
 bool SendAlarm(const AlarmCall& call);

@@ -67,6 +67,8 @@ HexRec HexRec::Parse(std::string_view text) {
   if (!in.Char(colon) || colon != ':') return rec;
   if (!in.Byte(length) || length > kMaxRecordData) return rec;
   if (!in.Byte(addrHi) || !in.Byte(addrLo) || !in.Byte(type)) return rec;
+  // The same address rule as a built record: the data may not run past 0xFFFF.
+  if (addrHi * 256 + addrLo + length > 0x10000) return rec;
   unsigned sum = length + addrHi + addrLo + type;
   std::vector<std::uint8_t> data(length);
   for (auto& b : data) {

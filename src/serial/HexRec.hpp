@@ -17,7 +17,8 @@ class HexRec {
   HexRec() = default;
   // Checks length (code 1), address (code 2) and type (code 3) in that order.
   HexRec(int length, int address, int type, const std::vector<std::uint8_t>& data);
-  // Parses upper-case text; blanks before any character are skipped. valid() tells the result.
+  // Parses upper-case text; blanks before any character are skipped. valid() tells the result;
+  // as for a built record, data running past address 0xFFFF makes it invalid.
   static HexRec Parse(std::string_view text);
 
   bool valid() const { return valid_; }

@@ -64,6 +64,8 @@ std::vector<FaultCase> FaultCases() {
   for (const auto& t : set.Tokens())
     if (t != "CTW_LS_lost_link") withoutOne.push_back(t);
   const std::string group = XmlFile("g", Group("G1") + Group("G1") + Group("G1"));
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<g>";
   const std::string remFile =
       XmlFile("r", El("rem", El("remId", "R1") + El("remUser", "TK_R1")) +
                        El("rem", El("remId", "R1") + El("remUser", "TK_R2")));
@@ -137,6 +139,14 @@ std::vector<FaultCase> FaultCases() {
        {{"chkParam.xml", "<params><param></params>"}},
        "Parameter load failed!!! Closing the application",
        "Fatal Error at file "},
+      {"ParamFileWithDoctype",
+       {{"chkParam.xml", "<!DOCTYPE params [<!ENTITY a \"aaaaaaaa\">]><params>&a;&a;</params>"}},
+       "Parameter load failed!!! Closing the application",
+       "chkParam.xml, line 1, char 1\n    Message: a DOCTYPE or other declaration is not allowed"},
+      {"GroupFileNestedTooDeep",
+       {{"chkGroup.xml", "<groups>" + deep + "</groups>"}},
+       "Group load failed!!! Closing the application",
+       "chkGroup.xml, line 1, char 54\n    Message: elements nested deeper than 16\n"},
       {"ParamRequiredFieldEmpty",
        {{"chkParam.xml", XmlFile("p", El("param", "<parId/>" + El("parTy", "Tper")))}},
        kUnexpected,

@@ -34,6 +34,19 @@ const ParseCase kParseCases[] = {
      "xsi:noNamespaceSchemaLocation=\"nowhere.xsd\"><a>1</a></r>",
      false, "Warning at file ", false},
     {"Missing", nullptr, false, "Fatal Error at file , line 0, char 0\n    Message: ", true},
+    {"Doctype",
+     "<?xml version=\"1.0\"?>\n<!-- <r> -->\n<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false,
+     "Fatal Error at file @, line 3, char 1\n    Message: a DOCTYPE or other declaration is not allowed in a "
+     "resource file\n",
+     false},
+    {"NestedAsDeepAsAllowed",
+     "<r a=\"/>\"><!-- <x> --><![CDATA[<y>]]><?p <z>?><e/><d><d><d><d><d><d><d><d><d><d><d><d><d><d><d>"
+     "</d></d></d></d></d></d></d></d></d></d></d></d></d></d></d></r>",
+     true, "", false},
+    {"NestedTooDeep",
+     "<r>\n <d><d><d><d><d><d><d><d><d><d><d><d><d><d>\n  <d b='>'><d></d></d>"
+     "</d></d></d></d></d></d></d></d></d></d></d></d></d></d></r>",
+     false, "Fatal Error at file @, line 3, char 12\n    Message: elements nested deeper than 16\n", false},
 };
 
 // Names the case in failure messages.

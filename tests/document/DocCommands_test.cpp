@@ -7,6 +7,8 @@
 #include "DocCommands.hpp"
 #include "TempDir.hpp"
 #include "TestCatalogue.hpp"
+#include "base/Utf8.hpp"
+#include "document/LegacyDocument.hpp"
 
 namespace Velmara {
 namespace {
@@ -59,6 +61,24 @@ TEST_F(DocCommandsTest, NewShowAndConvertANetwork) {
   EXPECT_NE(shown.out.find("user password: (empty)"), std::string::npos);
   EXPECT_NE(shownBack.out.find("instrument 12: model K631B5, name \"Cella \xc3\xa9st\""),
             std::string::npos);
+}
+
+TEST_F(DocCommandsTest, ShowPrintsWholeTextsWithControlCharactersEscaped) {
+  VlxDocF doc;
+  NodeOpt o;
+  o.nm_ = std::wstring(L"a\0b\tc\"d\\e\u0085f\u00e9", 12);
+  Node first(L"K631B5");
+  first.SetOpt(o);
+  doc.pIStd_->net_.Map().InsertNew(3, first);
+  doc.pIStd_->net_.Map().InsertNew(12, Node(L"K632B1"));
+  const auto file = dir_ / "nul.vlx";  // the legacy form keeps any character
+  ASSERT_TRUE(SaveLegacyDocument(doc, FromUtf8(file.string())));
+
+  const ToolRun shown = Tool(false, {"show", file.string()});
+
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  EXPECT_NE(shown.out.find("name \"a\\u0000b\\tc\\\"d\\\\e\\u0085f\xc3\xa9\""), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("instrument 12: model K632B1"), std::string::npos);
 }
 
 TEST_F(DocCommandsTest, BadInputGivesAMessageAndANonZeroExit) {

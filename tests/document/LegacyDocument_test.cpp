@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "LogCapture.hpp"
@@ -52,7 +54,7 @@ TEST(LegacyArchive, PrimitiveEncodings) {
 
   LegacyWriter w;
   w.Int(-2);
-  w.Float(1.5f);
+  w.Float(1.5f, "test value");
   w.Bool(true);
   w.Text(L"\u00e9\U0001F600");
   EXPECT_EQ(Hex(w.Bytes()), "FE FF FF FF 00 00 C0 3F 01 FF FE FF 03 E9 00 3D D8 00 DE ");
@@ -316,12 +318,57 @@ TEST_F(LegacyDocumentTest, AWrongStatusCountKeepsTheNodesDefaultsAndReadingGoesO
   EXPECT_EQ(n.Opt().nm_, L"New instrument");
 }
 
+// The sample's bytes with every occurrence of `from` replaced by `to`.
+std::string PatchedSample(const std::string& from, const std::string& to) {
+  VlxDocF sample;
+  Velmara::Test::FillSample(sample);
+  std::string bytes = LegacyDocumentBytes(sample);
+  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+    bytes.replace(at, from.size(), to);
+  return bytes;
+}
+
+std::string FloatBytes(float v) {
+  LegacyWriter w;
+  w.Int(std::bit_cast<std::int32_t>(v));
+  return w.Bytes();
+}
+
+TEST_F(LegacyDocumentTest, AStatusCountAtTheLargestIntIsAWrongCountNotAnOverflow) {
+  VlxDocF one;
+  one.pIStd_->net_.Map().InsertNew(5, Node(L"K632B1"));  // a model with pads
+  std::string bytes = LegacyDocumentBytes(one);
+  LegacyWriter code;
+  code.Text(L"K632B1");
+  // In the newest layer the last code is followed by the node's status count.
+  const std::size_t at = bytes.rfind(code.Bytes()) + code.Bytes().size();
+  LegacyWriter huge;
+  huge.Int(std::numeric_limits<std::int32_t>::max());
+  bytes.replace(at, 4, huge.Bytes());
+  VlxDocF doc;
+  RecordingNotifier notes;
+
+  LegacyDocumentFromBytes(bytes, doc, notes);
+
+  EXPECT_EQ(notes.Messages().size(), 1u);
+  EXPECT_EQ(doc.pIStd_->net_.Map().GetPresent(5).Opt().nm_, L"New instrument");
+}
+
 TEST_F(LegacyDocumentTest, DamagedFilesFailWithoutChangingTheDocumentOrTheFile) {
   struct Case {
     const char* name;
     std::string bytes;
     const char* log;
   };
+  LegacyWriter interval;
+  interval.Int(10 + 12);  // the xs_ of node 12, then its next time
+  interval.Int(1300000000 + 12);
+  LegacyWriter badInterval;
+  badInterval.Int(std::numeric_limits<std::int32_t>::max());
+  badInterval.Int(1300000000 + 12);
+  LegacyWriter badTime;
+  badTime.Int(10 + 12);
+  badTime.Int(-1);
   OldLayout font;
   font.fontCount = 92;
   OldLayout model;
@@ -334,6 +381,14 @@ TEST_F(LegacyDocumentTest, DamagedFilesFailWithoutChangingTheDocumentOrTheFile) 
       {"node count", OldDocument(count), "what= damaged count"},
       {"version 14", OldDocument(OldLayout{14}), "Error in VlxDoc::Serialize!\n"},
       {"empty", "", "what= unexpected end of file at offset 0"},
+      {"NaN line width", PatchedSample(FloatBytes(1.25f), FloatBytes(std::numeric_limits<float>::quiet_NaN())),
+       "what= non-finite number in graph line width at offset "},
+      {"infinite date angle", PatchedSample(FloatBytes(33.5f), FloatBytes(-std::numeric_limits<float>::infinity())),
+       "what= non-finite number in graph date angle at offset "},
+      {"interval beyond range", PatchedSample(interval.Bytes(), badInterval.Bytes()),
+       "what= instrument 12: xs_ 2147483647 outside 0..31622400"},
+      {"negative due time", PatchedSample(interval.Bytes(), badTime.Bytes()),
+       "what= instrument 12: xn_ -1 outside 0..253402300799"},
   };
   Velmara::Test::TempDir dir;
   VlxDocF sample;

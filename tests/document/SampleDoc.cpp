@@ -99,6 +99,16 @@ void FillSample(VlxDocF& doc) {
   map.InsertNew(7, n7);
 }
 
+void FillLarge(VlxDocF& doc, int seed) {
+  FillSample(doc);
+  MAP& map = doc.pIStd_->net_.Map();
+  for (int address = 20; address < 120; ++address) {
+    Node n(L"K631B5");
+    Customise(n, address + seed, L"Raum " + std::to_wstring(address * seed));
+    map.InsertNew(address, n);
+  }
+}
+
 void ExpectSameStored(const VlxDocF& a, const VlxDocF& b) {
   EXPECT_EQ(*a.pIMFC_, *b.pIMFC_);
   EXPECT_EQ(a.pIGph_->gO_, b.pIGph_->gO_);

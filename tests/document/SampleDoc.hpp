@@ -10,6 +10,10 @@ namespace Velmara::Test {
 // ASCII, both passwords set.
 void FillSample(VlxDocF& doc);
 
+// The sample and as many more K631B5 nodes as the addresses allow, names varied by seed:
+// a document large enough that saving it takes a while.
+void FillLarge(VlxDocF& doc, int seed);
+
 // Everything the XML archive stores is equal.
 void ExpectSameStored(const VlxDocF& a, const VlxDocF& b);
 

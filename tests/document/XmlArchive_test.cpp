@@ -223,6 +223,12 @@ TEST_F(XmlArchiveTest, BadDocumentsFailWithTheirLogEntriesAndChangeNothing) {
        "what= Null address in MAP::InsertNew"},
       {"number", "<v>900</v>", "<v>nine</v>", "what= "},
       {"font", "5f///wAAAAAAAAAAAAAAAJAB", "5f/!/wAAAAAAAAAAAAAAAJAB", "what= "},
+      {"non-finite float", "<v>1.5</v></gO.gphLTh_>", "<v>nan</v></gO.gphLTh_>", "what= "},
+      {"interval beyond range", "<xs_><v>15</v>", "<xs_><v>9223372036854775807</v>",
+       ": xs_ 9223372036854775807 outside 0..31622400\n"},
+      {"negative due time", "<xn_><v>1300000009</v>", "<xn_><v>-1</v>", ": xn_ -1 outside 0..253402300799\n"},
+      {"network alarm delay beyond range", "<v>900</v></intNetAlarm_>", "<v>40000000</v></intNetAlarm_>",
+       "network: intNetAlarm_ 40000000 outside 0..31622400"},
   };
   const std::string good = Fixture("version3.vlxd");
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 
 #include "CommFakes.hpp"
 #include "TestCatalogue.hpp"
@@ -13,6 +14,9 @@ using Velmara::Test::FakeDoc;
 using Velmara::Test::FakeOps;
 using Call = FakeOps::Call;
 using Signal = FakeDoc::Signal;
+
+constexpr long kLongMax = std::numeric_limits<long>::max();
+constexpr long kLongMin = std::numeric_limits<long>::min();
 
 TEST(Scheduler, DueTestAndAdvanceRuleKeepTheGrid) {
   struct Case {
@@ -30,6 +34,13 @@ TEST(Scheduler, DueTestAndAdvanceRuleKeepTheGrid) {
       {true, false, 30, 100, 165, false, 190},    // task disabled
       {true, true, 0, 100, 165, false, 100},      // no usable interval: never due
       {true, true, 300, 0, 1000000, true, 1000200},  // a week switched off
+      {true, true, 30, 400, 165, false, 190},     // ahead of now: back onto the nearest point
+      // Damaged values: the arithmetic neither overflows nor makes the task due every pass.
+      {true, true, kLongMax, 100, 1700000000, true, kLongMax},
+      {true, true, kLongMax - 1, kLongMin, 1700000000, true, kLongMax - 3},
+      {true, true, 30, kLongMin, 1700000000, true, 1700000000 + 2},
+      {true, true, 30, kLongMax, 1700000000, false, 1700000000 + 17},
+      {true, true, 1000000007, kLongMax, 1700000000, false, 2291172017},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.now);

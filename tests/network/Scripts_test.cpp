@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -39,24 +40,31 @@ void WaitForScripts() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-TEST(Scripts, AlarmArgumentsArriveAsPlainArgvWithOrWithoutTheExecuteBit) {
+TEST(Scripts, AlarmArgumentsArriveAsPlainArgvWithOrWithoutTheExecuteBitOrAHashBangLine) {
   struct Case {
     const char* what;
     bool executable;
+    bool hashBang;
     std::wstring name, text;
     std::string expected;
   };
   const Case cases[] = {
-      {"executable", true, L"cold room 2", L"door open", "1\n1\n12\ncold_room_2\n5\ndoor_open\n.\n"},
-      {"no execute bit", false, L"a\tb", L"x", "1\n1\n12\na_b\n5\nx\n.\n"},
-      {"shell characters", true, L"$(touch pwned);`id`|&>x", L"'; rm -rf . #",
+      {"executable", true, true, L"cold room 2", L"door open", "1\n1\n12\ncold_room_2\n5\ndoor_open\n.\n"},
+      {"no execute bit", false, true, L"a\tb", L"x", "1\n1\n12\na_b\n5\nx\n.\n"},
+      {"no #! line", true, false, L"a b", L"x y", "1\n1\n12\na_b\n5\nx_y\n.\n"},
+      {"shell characters", true, true, L"$(touch pwned);`id`|&>x", L"'; rm -rf . #",
        "1\n1\n12\n$(touch_pwned);`id`|&>x\n5\n';_rm_-rf_._#\n.\n"},
+      {"Unicode white space", true, true,
+       L"a\u00a0b\u2003c\u3000d\u0085e\u1680f\u2000g\u200ah\u2028i\u2029j\u202fk\u205fl\u000bm",
+       L"\u00e9t\u00e9\u200b\u00b7\u180e",  // zero width, middle dot, Mongolian separator are not
+       "1\n1\n12\na_b_c_d_e_f_g_h_i_j_k_l_m\n5\n\xc3\xa9t\xc3\xa9\xe2\x80\x8b\xc2\xb7\xe1\xa0\x8e\n.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Velmara::Test::TempDir dir;
     const auto folder = dir.Path() / "doc folder";  // a space in the folder as well
-    dir.Write("doc folder/alarm.bat", kRecorder);
+    const std::string body = kRecorder;
+    dir.Write("doc folder/alarm.bat", c.hashBang ? body : body.substr(body.find('\n') + 1));
     ::chmod((folder / "alarm.bat").c_str(), c.executable ? 0700 : 0600);
 
     EXPECT_TRUE(SendAlarm(true, AT_lost_link, 12, c.name, 5, c.text, folder));
@@ -65,6 +73,23 @@ TEST(Scripts, AlarmArgumentsArriveAsPlainArgvWithOrWithoutTheExecuteBit) {
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
     WaitForScripts();
   }
+}
+
+TEST(Scripts, ShippedExampleScriptsRecordWhatTheyWereStartedFor) {
+  Velmara::Test::TempDir dir;
+  const auto folder = dir.Path() / "plant";
+  std::filesystem::create_directories(folder);
+  for (const char* script : {kAlarmScript, kRecoveryScript})
+    std::filesystem::copy_file(std::filesystem::path(NV_BIN_DIR) / "Scripts" / script, folder / script);
+
+  EXPECT_TRUE(SendAlarm(true, AT_lost_link, 12, L"cold room", 0, L"no answer", folder));
+  EXPECT_TRUE(RunOuterFile(folder, kRecoveryScript));
+  WaitForScripts();
+
+  const std::string alarms = Velmara::Test::ReadFile(folder / "alarms.txt");
+  EXPECT_NE(alarms.find(" START lost link: instrument 12 \"cold_room\", code 0, no_answer\n"), std::string::npos)
+      << alarms;
+  EXPECT_NE(Velmara::Test::ReadFile(folder / "recovery.txt").find("recovery script started\n"), std::string::npos);
 }
 
 TEST(Scripts, RecoveryScriptStartsWithoutArguments) {

@@ -76,6 +76,8 @@ TEST(HexRec, ParsingAcceptsOnlyCompleteUpperCaseRecordsWithRightSum) {
       {"02180184000F52", false},             // no start character
       {":1118018400000000000000000000000000000000000000", false},  // length 17
       {":0218018400", false},                // data missing
+      {":01FFFF00AA57", true},               // the last address
+      {":02FFFF00AABB9B", false},            // data running past the last address
       {"", false},
       {std::string(":0218\0" "184000F52", 15), false},  // a character whose parity was wrong
   };

@@ -43,7 +43,29 @@ std::wstring Float(float v) {
   return os.str();
 }
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+// The whole text between quotes, one line whatever it holds: quotes and backslashes are
+// escaped, and so are control characters (a NUL would end the printed text).
+std::wstring Quoted(const std::wstring& text) {
+  std::wstring out = L"\"";
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'"': out += L"\\\""; break;
+      case L'\\': out += L"\\\\"; break;
+      case L'\n': out += L"\\n"; break;
+      case L'\r': out += L"\\r"; break;
+      case L'\t': out += L"\\t"; break;
+      default:
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+          wchar_t buf[16];
+          std::swprintf(buf, 16, L"\\u%04X", static_cast<unsigned>(c));
+          out += buf;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + L"\"";
+}
 
 std::wstring FontText(const LOGFONTW& f) {
   std::wostringstream os;
