@@ -18,7 +18,7 @@
 #include "catalogue/InstrTables.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "catalogue/ParamLists.hpp"
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 
 namespace {
 

@@ -25,8 +25,6 @@ CommOps PortOps(SerComm::CommSetWithHandle& port) {
                            const SerComm::SerialLogSink& sink) {
     SerComm::RequestPressureBroadcasts(slots, due, sink, port);
   };
-  ops.appendMasterLog = [](int address, const VUC& image, const std::filesystem::path& folder,
-                           SerComm::MasterLogKind kind) { return SerComm::AppendMasterLog(address, image, folder, kind); };
   return ops;
 }
 
@@ -184,7 +182,7 @@ void ApplyTaskResult(InstrNetOpt& net, const TaskResult& result, const CommOps& 
       node.LatestSettings(result.values);
     if (IsRegistration(result.task) && ops.appendMasterLog)
       ops.appendMasterLog(result.address, result.image, result.folder,
-                          IsReadings(result.task) ? SerComm::MasterLogKind::Readings : SerComm::MasterLogKind::Settings);
+                          IsReadings(result.task) ? MasterLogKind::Readings : MasterLogKind::Settings);
   }
   if (conn.emit_) conn.emit_(result.address, result.ok ? SuccessSignal(result.task) : FailureSignal(result.task));
 }

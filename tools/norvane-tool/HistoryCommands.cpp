@@ -13,8 +13,8 @@
 #include "document/PortableSerialize.hpp"
 #include "document/VlxDocF.hpp"
 #include "export/ExcelExport.hpp"
-#include "export/HistoryReader.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryReader.hpp"
+#include "history/HistoryTime.hpp"
 #include "network/MAP.hpp"
 
 namespace Velmara::Tool {

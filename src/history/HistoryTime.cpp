@@ -1,4 +1,4 @@
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 #include <algorithm>
 #include <charconv>

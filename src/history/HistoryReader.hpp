@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/InstrParPure.hpp"
-#include "export/HistoryData.hpp"
+#include "history/HistoryData.hpp"
 
 namespace Velmara {
 

@@ -1,4 +1,4 @@
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include "base/TimeStamp.hpp"
 #include "values/IntText.hpp"
 
-namespace Velmara::SerComm {
+namespace Velmara {
 
 std::string MasterLogFileName(int address) { return "VL_Master_Log_" + int2dec(address, 4) + ".txt"; }
 
@@ -61,4 +61,4 @@ bool AppendMasterLog(int address, const VUC& image, const std::filesystem::path&
   return false;
 }
 
-}  // namespace Velmara::SerComm
+}  // namespace Velmara

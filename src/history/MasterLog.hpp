@@ -4,11 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "network/MasterLogKind.hpp"
 #include "values/RTType.hpp"
 
-namespace Velmara::SerComm {
-
-enum class MasterLogKind { Readings, Settings };
+namespace Velmara {
 
 // "VL_Master_Log_" + the address as at least four decimal digits + ".txt".
 std::string MasterLogFileName(int address);
@@ -19,4 +18,4 @@ std::string MasterLogFileName(int address);
 // A line that cannot be written leaves an error-log entry; returns whether it was written.
 bool AppendMasterLog(int address, const VUC& image, const std::filesystem::path& folder, MasterLogKind kind);
 
-}  // namespace Velmara::SerComm
+}  // namespace Velmara

@@ -1,4 +1,4 @@
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -17,7 +17,7 @@
 
 #include "catalogue/ParamLists.hpp"
 #include "network/Node.hpp"
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 #include "values/Image.hpp"
 #include "values/WireLayout.hpp"
 
@@ -334,7 +334,7 @@ HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeri
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
                         int address, long from, long to, const std::filesystem::path& folder,
                         bool allReadings) {
-  return ReadHistory(typeParams, series, folder / SerComm::MasterLogFileName(address), from, to,
+  return ReadHistory(typeParams, series, folder / MasterLogFileName(address), from, to,
                      allReadings);
 }
 

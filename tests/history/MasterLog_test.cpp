@@ -6,9 +6,9 @@
 
 #include "LogCapture.hpp"
 #include "TempDir.hpp"
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 
-namespace SC = Velmara::SerComm;
+namespace SC = Velmara;
 using Velmara::Test::ReadFile;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "HistoryFakes.hpp"
 #include "TempDir.hpp"
 #include "catalogue/ParamLists.hpp"
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 #include "values/IntText.hpp"
 
 namespace VL = Velmara;
@@ -154,8 +154,8 @@ TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
 TEST(HistoryReader, SelectsPlottedSeriesOrAllReadingsWithTheirLabels) {
   const VL::Test::TempDir dir;
   const VL::ParList params = SmallModel();
-  VL::SerComm::AppendMasterLog(7, {0x2A, 0x00, 0x64, 0x01}, dir.Path(),
-                               VL::SerComm::MasterLogKind::Readings);
+  VL::AppendMasterLog(7, {0x2A, 0x00, 0x64, 0x01}, dir.Path(),
+                               VL::MasterLogKind::Readings);
   const std::vector<VL::HistorySeries> series = {{L"U", false}, {L"T", true}};  // the bit has none
   VL::InstrPars values;
   VL::FromVUC(VL::ReadingParams(params), values, {0x2A, 0x00, 0x64, 0x01});
