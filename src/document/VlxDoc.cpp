@@ -208,8 +208,10 @@ VlxDoc::VlxDoc() : VlxDoc(Setup{}) {}
 VlxDoc::VlxDoc(Setup setup) : setup_(std::move(setup)), path_(std::make_shared<PathBox>()) {
   // Registrations go to the master logs unless the caller replaced the writer.
   if (!setup_.comm_.ops.appendMasterLog)
-    setup_.comm_.ops.appendMasterLog = [](int address, const VUC& image, const std::filesystem::path& folder,
-                                          MasterLogKind kind) { return AppendMasterLog(address, image, folder, kind); };
+    setup_.comm_.ops.appendMasterLog = [](int address, const ParList& params, const InstrPars& values,
+                                          const std::filesystem::path& folder, MasterLogKind kind) {
+      return AppendMasterLog(address, params, values, folder, kind);
+    };
 }
 
 VlxDoc::~VlxDoc() {

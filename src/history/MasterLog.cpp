@@ -7,6 +7,7 @@
 
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
+#include "catalogue/ParamLists.hpp"
 #include "values/IntText.hpp"
 
 namespace Velmara {
@@ -59,6 +60,19 @@ bool AppendMasterLog(int address, const VUC& image, const std::filesystem::path&
   if (error == 0) return true;
   ErrorLog() << TimeStampText() << L" Impossible to write the master log " << file.string() << L", error nr " << error << L"\n";
   return false;
+}
+
+bool AppendMasterLog(int address, const ParList& params, const InstrPars& values,
+                     const std::filesystem::path& folder, MasterLogKind kind) {
+  VUC image;
+  try {
+    image = ToVUC(params, values);
+  } catch (const std::exception& e) {
+    ErrorLog() << TimeStampText() << L" Impossible to write the master log of instrument nr. " << address << L": "
+               << e.what() << L"\n";
+    return false;
+  }
+  return AppendMasterLog(address, image, folder, kind);
 }
 
 }  // namespace Velmara

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/InstrParPure.hpp"
 #include "network/MasterLogKind.hpp"
 #include "values/RTType.hpp"
 
@@ -17,5 +18,11 @@ std::string MasterLogFileName(int address);
 // (no line end) is ended first, so the torn line never swallows the new one.
 // A line that cannot be written leaves an error-log entry; returns whether it was written.
 bool AppendMasterLog(int address, const VUC& image, const std::filesystem::path& folder, MasterLogKind kind);
+
+// The line of a registration: the values encoded again over their parameter list, so the
+// bits the list does not use are cleared whatever the instrument sent in them. Values that
+// do not fit the list leave an error-log entry and no line.
+bool AppendMasterLog(int address, const ParList& params, const InstrPars& values,
+                     const std::filesystem::path& folder, MasterLogKind kind);
 
 }  // namespace Velmara

@@ -180,9 +180,11 @@ void ApplyTaskResult(InstrNetOpt& net, const TaskResult& result, const CommOps& 
       node.LatestReadings(result.values);
     else
       node.LatestSettings(result.values);
-    if (IsRegistration(result.task) && ops.appendMasterLog)
-      ops.appendMasterLog(result.address, result.image, result.folder,
-                          IsReadings(result.task) ? MasterLogKind::Readings : MasterLogKind::Settings);
+    if (IsRegistration(result.task) && ops.appendMasterLog) {
+      const bool readings = IsReadings(result.task);
+      ops.appendMasterLog(result.address, readings ? ReadingParams(node.Params()) : SettingParams(node.Params()),
+                          result.values, result.folder, readings ? MasterLogKind::Readings : MasterLogKind::Settings);
+    }
   }
   if (conn.emit_) conn.emit_(result.address, result.ok ? SuccessSignal(result.task) : FailureSignal(result.task));
 }

@@ -10,10 +10,11 @@
 #include <memory>
 #include <optional>
 
+#include "catalogue/InstrParPure.hpp"
 #include "network/ConnFun.hpp"
 #include "network/InstrNetOpt.hpp"
-#include "serial/CommSetWithHandle.hpp"
 #include "network/MasterLogKind.hpp"
+#include "serial/CommSetWithHandle.hpp"
 #include "serial/PressureSlot.hpp"
 #include "serial/SerialLogSink.hpp"
 #include "values/RTType.hpp"
@@ -31,7 +32,9 @@ struct CommOps {
       broadcasts;
   // GUI thread, in the result job of a registration. No default here: the history layer
   // writes the line and the document hands its writer down.
-  std::function<bool(int address, const VUC& image, const std::filesystem::path& folder, MasterLogKind)>
+  // params: the readings or settings list of the node's model; values: decoded from it.
+  std::function<bool(int address, const ParList& params, const InstrPars& values,
+                     const std::filesystem::path& folder, MasterLogKind)>
       appendMasterLog;
 };
 
