@@ -9,6 +9,7 @@
 
 #include "ToolCommon.hpp"
 #include "base/Utf8.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "document/LegacyDocument.hpp"
 #include "document/PortableSerialize.hpp"
 #include "document/VlxDocF.hpp"
@@ -95,6 +96,8 @@ bool Prepare(const HistoryArgs& args, VlxDocF& doc) {
     PrintError(L"norvane-tool: cannot read " + path + L": " + FromUtf8(why) + L"\n");
     return false;
   }
+  // The workbook's and the CSV's own texts follow the document's language, as in the windows.
+  SetCurrentLanguage(static_cast<int>(doc.pIStd_->lng_));
   if (!doc.pIStd_->net_.Map().IsPresent(args.address)) {
     PrintError(L"norvane-tool: no instrument at address " + std::to_wstring(args.address) +
                L" in " + path + L"\n");
