@@ -52,7 +52,7 @@ int CreateTemporary(const std::filesystem::path& folder, std::filesystem::path& 
 // Writes the compound file through libgsf into an open stdio file; true when every write
 // and every close reported success.
 bool WriteOle(FILE* file, const std::filesystem::path& temp, const char* streamName,
-              const std::vector<std::uint8_t>& data, std::string& error) {
+              const std::vector<std::span<const std::uint8_t>>& pieces, std::string& error) {
   GsfOutput* sink = gsf_output_stdio_new_FILE(temp.c_str(), file, TRUE);
   if (sink == nullptr) {
     error = "cannot open an output on " + temp.string();
@@ -63,7 +63,10 @@ bool WriteOle(FILE* file, const std::filesystem::path& temp, const char* streamN
   if (ole != nullptr) {
     GsfOutput* stream = gsf_outfile_new_child(ole, streamName, FALSE);
     if (stream != nullptr) {
-      ok = gsf_output_write(stream, data.size(), data.data());
+      // Past its first 4 KiB the compound file passes a stream straight to the file.
+      ok = true;
+      for (const auto& piece : pieces)
+        if (ok && !piece.empty()) ok = gsf_output_write(stream, piece.size(), piece.data());
       ok = gsf_output_close(stream) && ok;
       g_object_unref(stream);
     }
@@ -81,7 +84,7 @@ bool WriteOle(FILE* file, const std::filesystem::path& temp, const char* streamN
 }  // namespace
 
 bool SaveCompoundFile(const std::filesystem::path& target, const char* streamName,
-                      const std::vector<std::uint8_t>& data, std::string& error) {
+                      const std::vector<std::span<const std::uint8_t>>& pieces, std::string& error) {
   static std::once_flag gsfReady;
   std::call_once(gsfReady, [] { gsf_init(); });
 
@@ -107,7 +110,7 @@ bool SaveCompoundFile(const std::filesystem::path& target, const char* streamNam
     ::unlink(temp.c_str());
     return false;
   }
-  bool ok = WriteOle(file, temp, streamName, data, error);
+  bool ok = WriteOle(file, temp, streamName, pieces, error);
   if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(::fileno(file)) != 0)) {
     error = SystemError("cannot write", temp, errno);
     ok = false;
