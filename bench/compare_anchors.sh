@@ -19,7 +19,7 @@ rows=${ROWS:-65533}
 
 # The reference writers and readers come from Debian packages.
 need=()
-for p in python3-xlwt python3-xlrd libspreadsheet-writeexcel-perl mawk libxml2-utils time; do
+for p in python3-xlwt python3-xlrd libspreadsheet-writeexcel-perl libole-storage-lite-perl mawk libxml2-utils time; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
