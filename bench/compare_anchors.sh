@@ -87,8 +87,8 @@ echo "history --all: ours ${o} s, mawk decoder ${a} s ($(ratio "$a" "$o") x ours
 
 echo "== History reader (bench_history, one run)"
 "$bin/bench_history" --benchmark_filter='ReadWholeLog|ReadLastDay|WcLines' --benchmark_format=csv 2>/dev/null |
-  awk -F, '/^"?(ReadWholeLog|ReadLastDay|ReadLastDayAgain|WcLines)/ { gsub(/"/, "", $1); t[$1] = $3; u[$1] = $5; print "  " $1 ": " $3 " " $5 }
-           END { if (t["WcLines"] > 0) printf "whole log: %.1f x the line count (goal <= 5)\n", t["ReadWholeLog/real_time"] / t["WcLines/real_time"] }'
+  awk -F, '/^"(ReadWholeLog|ReadLastDay|WcLines)/ { gsub(/"/, "", $1); sub(/\/real_time/, "", $1); t[$1] = $3; print "  " $1 ": " $3 " " $5 }
+           END { if (t["WcLines"] > 0) printf "whole log: %.1f x the line count (goal <= 5); last day, indexed: %.3f ms (goal < 2)\n", t["ReadWholeLog"] / t["WcLines"], t["ReadLastDayIndexed"] }'
 
 echo "== Tool start-up"
 xml=$bin/XML
