@@ -1,5 +1,5 @@
-// Reading a master log back: a whole ten-year log, its last week, and `wc -l` on the same
-// file for scale. The model K633B1 has a 40-byte readings image.
+// Reading a master log back: a whole ten-year log, its last week and day, and `wc -l` on
+// the same file for scale. The model K633B1 has a 40-byte readings image.
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@
 #include "catalogue/InstrTables.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "catalogue/ParamLists.hpp"
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 
 namespace {
 
@@ -74,7 +74,7 @@ LogFixture& Fixture() {
   return fixture;
 }
 
-void Read(benchmark::State& state, long from, long to) {
+void Read(benchmark::State& state, long from, long to, VL::HistoryScan scan = VL::HistoryScan::FromStart) {
   LogFixture& f = Fixture();
   if (!f.error.empty()) {
     state.SkipWithError(f.error.c_str());
@@ -82,7 +82,7 @@ void Read(benchmark::State& state, long from, long to) {
   }
   std::size_t samples = 0;
   for (auto _ : state) {
-    const VL::HistoryData h = VL::ReadHistory(f.params, {}, f.file, from, to, true);
+    const VL::HistoryData h = VL::ReadHistory(f.params, {}, f.file, from, to, true, scan);
     samples = h.times_.size();
     benchmark::DoNotOptimize(h.values_.data());
   }
@@ -96,6 +96,17 @@ BENCHMARK(ReadWholeLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadLastWeek(benchmark::State& state) { Read(state, kEnd - 7 * 86400, kEnd); }
 BENCHMARK(ReadLastWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The last 24 hours as the first read of the log does it (from the first line), and as
+// every later read does it, from the time index the first one left.
+void ReadLastDayFirst(benchmark::State& state) { Read(state, kEnd - 86400, kEnd); }
+BENCHMARK(ReadLastDayFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ReadLastDayIndexed(benchmark::State& state) {
+  VL::ForgetHistoryIndexes();
+  Read(state, kEnd - 86400, kEnd, VL::HistoryScan::Indexed);
+}
+BENCHMARK(ReadLastDayIndexed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick: counting the same file's lines.
 void WcLines(benchmark::State& state) {

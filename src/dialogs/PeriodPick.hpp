@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "catalogue/StaticDictInd.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 namespace Velmara {
 

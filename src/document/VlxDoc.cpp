@@ -17,6 +17,7 @@
 #include "document/LegacyDocument.hpp"
 #include "document/PortableSerialize.hpp"
 #include "document/Rights.hpp"
+#include "history/MasterLog.hpp"
 #include "network/Alarms.hpp"
 #include "network/CommThreads.hpp"
 #include "network/Scripts.hpp"
@@ -204,7 +205,14 @@ void VlxDoc::Run::RedrawThread() {
 }
 
 VlxDoc::VlxDoc() : VlxDoc(Setup{}) {}
-VlxDoc::VlxDoc(Setup setup) : setup_(std::move(setup)), path_(std::make_shared<PathBox>()) {}
+VlxDoc::VlxDoc(Setup setup) : setup_(std::move(setup)), path_(std::make_shared<PathBox>()) {
+  // Registrations go to the master logs unless the caller replaced the writer.
+  if (!setup_.comm_.ops.appendMasterLog)
+    setup_.comm_.ops.appendMasterLog = [](int address, const ParList& params, const InstrPars& values,
+                                          const std::filesystem::path& folder, MasterLogKind kind) {
+      return AppendMasterLog(address, params, values, folder, kind);
+    };
+}
 
 VlxDoc::~VlxDoc() {
   try {

@@ -43,6 +43,7 @@ class Cell {
  private:
   friend struct CellBlock;
   friend class WorkbookWriter;
+  friend class Worksheet;
   Cell() = default;
 
   static constexpr std::uint16_t kDefaultXf = 15;  // the workbook's default cell format record

@@ -22,8 +22,8 @@ namespace {
 
 // Writes the compound file through libgsf into an open stdio file; true when every write
 // and every close reported success.
-bool WriteOle(FILE* file, const char* streamName, const std::vector<std::uint8_t>& data,
-              std::string& error) {
+bool WriteOle(FILE* file, const char* streamName,
+              const std::vector<std::span<const std::uint8_t>>& pieces, std::string& error) {
   GsfOutput* sink = gsf_output_stdio_new_FILE("workbook", file, TRUE);
   if (sink == nullptr) {
     error = "cannot open an output";
@@ -34,7 +34,10 @@ bool WriteOle(FILE* file, const char* streamName, const std::vector<std::uint8_t
   if (ole != nullptr) {
     GsfOutput* stream = gsf_outfile_new_child(ole, streamName, FALSE);
     if (stream != nullptr) {
-      ok = gsf_output_write(stream, data.size(), data.data());
+      // Past its first 4 KiB the compound file passes a stream straight to the file.
+      ok = true;
+      for (const auto& piece : pieces)
+        if (ok && !piece.empty()) ok = gsf_output_write(stream, piece.size(), piece.data());
       ok = gsf_output_close(stream) && ok;
       g_object_unref(stream);
     }
@@ -52,7 +55,7 @@ bool WriteOle(FILE* file, const char* streamName, const std::vector<std::uint8_t
 }  // namespace
 
 bool SaveCompoundFile(const std::filesystem::path& target, const char* streamName,
-                      const std::vector<std::uint8_t>& data, std::string& error) {
+                      const std::vector<std::span<const std::uint8_t>>& pieces, std::string& error) {
   static std::once_flag gsfReady;
   std::call_once(gsfReady, [] { gsf_init(); });
 
@@ -66,7 +69,7 @@ bool SaveCompoundFile(const std::filesystem::path& target, const char* streamNam
       if (copy >= 0) ::close(copy);
       return false;
     }
-    bool ok = WriteOle(file, streamName, data, why);
+    bool ok = WriteOle(file, streamName, pieces, why);
     if (ok && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
       why = std::strerror(errno);
       ok = false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace Velmara::YExcel {
 
 // Written through the atomic writer. False, with the reason in error, when any step fails;
 // the target is then as it was and the temporary file is gone.
+// The stream is the pieces one after the other.
 bool SaveCompoundFile(const std::filesystem::path& target, const char* streamName,
-                      const std::vector<std::uint8_t>& data, std::string& error);
+                      const std::vector<std::span<const std::uint8_t>>& pieces, std::string& error);
 
 }  // namespace Velmara::YExcel

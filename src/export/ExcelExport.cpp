@@ -8,7 +8,7 @@
 #include "base/TimeStamp.hpp"
 #include "export/CellFormat.hpp"
 #include "export/FormatManager.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 #include "export/Workbook.hpp"
 
 namespace Velmara {

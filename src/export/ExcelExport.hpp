@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "export/HistoryData.hpp"
+#include "history/HistoryData.hpp"
 
 namespace Velmara {
 

@@ -6,8 +6,8 @@
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/DictTokens.hpp"
 #include "document/VlxDocF.hpp"
-#include "export/HistoryReader.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryReader.hpp"
+#include "history/HistoryTime.hpp"
 #include "network/MAP.hpp"
 
 namespace Velmara {

@@ -8,6 +8,7 @@
 
 #include "base/Utf8.hpp"
 #include "export/CompoundFile.hpp"
+#include "export/SharedStrings.hpp"
 #include "export/StyleTable.hpp"
 #include "export/WorkbookWriter.hpp"
 
@@ -15,6 +16,7 @@ namespace Velmara::YExcel {
 
 struct Workbook::Impl {
   StyleTable styles;
+  SharedStrings strings;
   std::vector<std::unique_ptr<Worksheet>> sheets;
 };
 
@@ -24,7 +26,7 @@ Workbook::Workbook(int sheets) {
   impl_.reset(new Impl);
   for (int i = 0; i < sheets; ++i)
     impl_->sheets.push_back(
-        std::make_unique<Worksheet>(L"Sheet" + std::to_wstring(i + 1), impl_->styles));
+        std::make_unique<Worksheet>(L"Sheet" + std::to_wstring(i + 1), impl_->styles, impl_->strings));
 }
 
 Workbook::~Workbook() = default;
@@ -47,9 +49,8 @@ bool Workbook::SaveAs(const std::wstring& path) {
   try {
     std::vector<const Worksheet*> sheets;
     for (const auto& sheet : impl_->sheets) sheets.push_back(sheet.get());
-    const std::vector<std::uint8_t> stream = WorkbookWriter::Stream(sheets, impl_->styles);
-    return SaveCompoundFile(std::filesystem::path(ToUtf8(path)), "Workbook", stream,
-                            lastError_);
+    const WorkbookStream stream = WorkbookWriter::Stream(sheets, impl_->styles, impl_->strings);
+    return SaveCompoundFile(std::filesystem::path(ToUtf8(path)), "Workbook", stream.pieces_, lastError_);
   } catch (const std::bad_alloc&) {
     lastError_ = "not enough memory to lay out the workbook";
   } catch (const std::exception& e) {

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "export/Biff.hpp"
 #include "export/BiffBuffer.hpp"
 #include "export/Cell.hpp"
+#include "export/SharedStrings.hpp"
 #include "export/StyleTable.hpp"
 #include "export/Utf16.hpp"
 #include "export/Worksheet.hpp"
@@ -33,34 +35,9 @@ constexpr std::uint16_t kSst = 0x00FC;
 constexpr std::uint16_t kExtSst = 0x00FF;
 constexpr std::uint16_t kDimensions = 0x0200;
 constexpr std::uint16_t kWindow2 = 0x023E;
-constexpr std::uint16_t kLabelSst = 0x00FD;
-constexpr std::uint16_t kNumber = 0x0203;
-constexpr std::uint16_t kRk = 0x027E;
-constexpr std::uint16_t kBoolErr = 0x0205;
-constexpr std::uint16_t kBlank = 0x0201;
 
 constexpr std::uint16_t kGlobalsKind = 0x0005;
 constexpr std::uint16_t kSheetKind = 0x0010;
-constexpr std::uint8_t kErrorNum = 0x24;  // #NUM!
-
-// The shared string table: each distinct text once, in order of first use.
-class SharedStrings {
- public:
-  std::uint32_t Add(const std::u16string& text) {
-    ++uses_;
-    const auto [it, added] =
-        index_.try_emplace(std::u16string_view(text), static_cast<std::uint32_t>(texts_.size()));
-    if (added) texts_.push_back(&text);
-    return it->second;
-  }
-  std::uint32_t Uses() const { return uses_; }
-  const std::vector<const std::u16string*>& Texts() const { return texts_; }
-
- private:
-  std::vector<const std::u16string*> texts_;
-  std::unordered_map<std::u16string_view, std::uint32_t> index_;
-  std::uint32_t uses_ = 0;
-};
 
 // BOF: version 0x0600 (BIFF8), the substream kind, build 0x0DBB, year 0x07CC, no file
 // history flags, lowest version that can read it 6.
@@ -176,93 +153,61 @@ void WriteBuiltInStyleNames(BiffBuffer& b) {
   WriteStyle(b, 20, 5);  // Percent
 }
 
-// A number fits an RK value when it is an integer of 30 bits (stored shifted left by two,
-// bit 1 set) or a double whose lowest 34 bits are zero (its upper 30 bits kept, flags 0).
-bool ToRk(double value, std::uint32_t& rk) {
-  if (std::floor(value) == value && value >= -536870912.0 && value <= 536870911.0 &&
-      !(value == 0.0 && std::signbit(value))) {
-    rk = (static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) << 2) | 0x2;
-    return true;
-  }
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  if ((bits & ((std::uint64_t{1} << 34) - 1)) != 0) return false;
-  rk = static_cast<std::uint32_t>(bits >> 32);
-  return true;
-}
+// A sheet substream around its row blocks: BOF, INDEX (first row, last row + 1, then the
+// stream position of each block's DBCELL), DIMENSIONS (first row, last row + 1, first
+// column, last column + 1 of the written cells; all zero when there are none), the blocks,
+// WINDOW2, EOF.
+struct SheetParts {
+  std::vector<const RowBlock*> blocks;
+  RowBlock open;  // the open block, encoded for this save only
+  BiffBuffer head;
+  BiffBuffer tail;
+  std::uint64_t size = 0;
+};
 
-// The start of a cell record: row, column, XF index.
-void CellHeader(BiffBuffer& b, std::uint16_t type, int row, int column, std::uint16_t xf) {
-  b.Begin(type);
-  b.U16(static_cast<std::uint16_t>(row));
-  b.U16(static_cast<std::uint16_t>(column));
-  b.U16(xf);
-}
+std::size_t HeadSize(std::size_t blocks) { return 20 + (4 + 16 + 4 * blocks) + 18; }
 
-// LABELSST: the shared string index. NUMBER: the double. RK: the compact form when it is
-// exact. BOOLERR: error #NUM! for a number that is not finite. BLANK: a formatted empty cell.
-void WriteCell(BiffBuffer& b, int row, int column, const Cell& cell, SharedStrings& strings) {
-  switch (cell.Type()) {
-    case CellType::Text:
-      CellHeader(b, kLabelSst, row, column, WorkbookWriter::XfOf(cell));
-      b.U32(strings.Add(WorkbookWriter::TextOf(cell)));
-      break;
-    case CellType::Number: {
-      std::uint32_t rk = 0;
-      if (!std::isfinite(cell.Number())) {
-        CellHeader(b, kBoolErr, row, column, WorkbookWriter::XfOf(cell));
-        b.U8(kErrorNum);
-        b.U8(1);
-      } else if (ToRk(cell.Number(), rk)) {
-        CellHeader(b, kRk, row, column, WorkbookWriter::XfOf(cell));
-        b.U32(rk);
-      } else {
-        CellHeader(b, kNumber, row, column, WorkbookWriter::XfOf(cell));
-        b.F64(cell.Number());
-      }
-      break;
-    }
-    case CellType::Empty:
-      CellHeader(b, kBlank, row, column, WorkbookWriter::XfOf(cell));
-      break;
-  }
-  b.End();
-}
-
-// A sheet substream: BOF, DIMENSIONS (first row, last row + 1, first column, last
-// column + 1 of the written cells; all zero when there are none), the cells row by row,
-// WINDOW2, EOF. Texts go to the shared string table and the cell keeps its index.
-BiffBuffer WriteSheet(const Worksheet& sheet, bool first, SharedStrings& strings) {
-  BiffBuffer b;
-  WriteBof(b, kSheetKind);
-
-  b.Begin(kDimensions);
-  const std::size_t dimensions = b.Size();
-  b.U32(0);
-  b.U32(0);
-  b.U16(0);
-  b.U16(0);
-  b.U16(0);
-  b.End();
-
+void WriteSheetHead(SheetParts& s, std::uint64_t position) {
   int firstRow = -1, lastRow = -1, firstColumn = Worksheet::MaxColumn + 1, lastColumn = -1;
-  sheet.ForEachCell([&](int row, int column, const Cell& cell) {
-    if (firstRow < 0) firstRow = row;
-    lastRow = row;
-    firstColumn = std::min(firstColumn, column);
-    lastColumn = std::max(lastColumn, column);
-    WriteCell(b, row, column, cell, strings);
-  });
-  if (lastRow >= 0) {
-    b.PatchU32(dimensions, static_cast<std::uint32_t>(firstRow));
-    b.PatchU32(dimensions + 4, static_cast<std::uint32_t>(lastRow + 1));
-    b.PatchU16(dimensions + 8, static_cast<std::uint16_t>(firstColumn));
-    b.PatchU16(dimensions + 10, static_cast<std::uint16_t>(lastColumn + 1));
+  for (const RowBlock* block : s.blocks) {
+    if (firstRow < 0) firstRow = block->firstRow;
+    lastRow = block->lastRow;
+    firstColumn = std::min(firstColumn, block->firstColumn);
+    lastColumn = std::max(lastColumn, block->lastColumn);
   }
+  BiffBuffer& b = s.head;
+  WriteBof(b, kSheetKind);
+  b.Begin(Biff::Index);
+  b.U32(0);
+  b.U32(lastRow < 0 ? 0 : static_cast<std::uint32_t>(firstRow));
+  b.U32(lastRow < 0 ? 0 : static_cast<std::uint32_t>(lastRow + 1));
+  b.U32(0);
+  std::uint64_t at = position + HeadSize(s.blocks.size());
+  for (const RowBlock* block : s.blocks) {
+    b.U32(static_cast<std::uint32_t>(at + block->dbCell));
+    at += block->bytes.size();
+  }
+  b.End();
+  b.Begin(kDimensions);
+  if (lastRow >= 0) {
+    b.U32(static_cast<std::uint32_t>(firstRow));
+    b.U32(static_cast<std::uint32_t>(lastRow + 1));
+    b.U16(static_cast<std::uint16_t>(firstColumn));
+    b.U16(static_cast<std::uint16_t>(lastColumn + 1));
+  } else {
+    b.U32(0);
+    b.U32(0);
+    b.U16(0);
+    b.U16(0);
+  }
+  b.U16(0);
+  b.End();
+}
 
-  // WINDOW2: options (grid lines, headers, zero values, automatic grid colour, outline
-  // symbols; the first sheet also selected and shown), top row, left column, grid colour
-  // index 64, zoom factors left to the reader.
+// WINDOW2: options (grid lines, headers, zero values, automatic grid colour, outline
+// symbols; the first sheet also selected and shown), top row, left column, grid colour
+// index 64, zoom factors left to the reader.
+void WriteSheetTail(BiffBuffer& b, bool first) {
   b.Begin(kWindow2);
   b.U16(first ? 0x06B6 : 0x00B6);
   b.U16(0);
@@ -273,9 +218,7 @@ BiffBuffer WriteSheet(const Worksheet& sheet, bool first, SharedStrings& strings
   b.U16(0);
   b.U32(0);
   b.End();
-
   WriteEof(b);
-  return b;
 }
 
 // SST: total uses, distinct texts, then each text as character count, options byte and
@@ -283,9 +226,9 @@ BiffBuffer WriteSheet(const Worksheet& sheet, bool first, SharedStrings& strings
 // options never split; when its characters split, the CONTINUE starts with an options
 // byte again, and a two-byte character is never cut. Every dsst-th text's stream position
 // and offset in its record go to EXTSST, which readers use to find texts quickly.
-void WriteSharedStrings(BiffBuffer& b, const SharedStrings& strings) {
-  const auto& texts = strings.Texts();
-  const std::size_t perBucket = std::max<std::size_t>(8, (texts.size() + 127) / 128);
+void WriteSharedStrings(BiffBuffer& b, const SharedStrings& strings, std::uint32_t uses) {
+  const std::size_t count = strings.Size();
+  const std::size_t perBucket = std::max<std::size_t>(8, (count + 127) / 128);
   struct Bucket {
     std::uint32_t position;
     std::uint16_t offset;
@@ -293,10 +236,10 @@ void WriteSharedStrings(BiffBuffer& b, const SharedStrings& strings) {
   std::vector<Bucket> buckets;
 
   b.Begin(kSst);
-  b.U32(strings.Uses());
-  b.U32(static_cast<std::uint32_t>(texts.size()));
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    const std::u16string& text = *texts[i];
+  b.U32(uses);
+  b.U32(static_cast<std::uint32_t>(count));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::u16string& text = strings.At(static_cast<std::uint32_t>(i));
     const bool wide = NeedsWideChars(text);
     const std::size_t charSize = wide ? 2 : 1;
     if (b.Room() < 3 + (text.empty() ? 0 : charSize)) {
@@ -336,9 +279,7 @@ void WriteSharedStrings(BiffBuffer& b, const SharedStrings& strings) {
 
 }  // namespace
 
-const std::u16string& WorkbookWriter::TextOf(const Cell& cell) { return *cell.text_; }
 
-std::uint16_t WorkbookWriter::XfOf(const Cell& cell) { return cell.xf_; }
 
 // Workbook globals: BOF; CODEPAGE 1200 (texts are Unicode); WINDOW1 (window position and
 // size, scroll bars and sheet tabs shown, first sheet active, tab bar ratio 600/1000);
@@ -347,13 +288,25 @@ std::uint16_t WorkbookWriter::XfOf(const Cell& cell) { return cell.xf_; }
 // custom number formats; XF records; STYLE records; one BOUNDSHEET per sheet (the offset
 // of its BOF in the stream, visible, worksheet, name), patched once the sheets' sizes are
 // known; the shared strings; EOF. The sheets follow the globals in the same stream.
-std::vector<std::uint8_t> WorkbookWriter::Stream(const std::vector<const Worksheet*>& sheets,
-                                                 const StyleTable& styles) {
-  SharedStrings strings;
-  std::vector<BiffBuffer> sheetStreams;
-  sheetStreams.reserve(sheets.size());
-  for (std::size_t i = 0; i < sheets.size(); ++i)
-    sheetStreams.push_back(WriteSheet(*sheets[i], i == 0, strings));
+WorkbookStream WorkbookWriter::Stream(const std::vector<const Worksheet*>& sheets,
+                                     const StyleTable& styles, SharedStrings& strings) {
+  // The open blocks first: their texts join the shared strings the globals hold.
+  std::vector<SheetParts> parts(sheets.size());
+  std::uint32_t uses = 0;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    SheetParts& p = parts[i];
+    p.open = sheets[i]->EncodeOpenBlock();
+    bool openPlaced = p.open.Empty();
+    for (const auto& [index, block] : sheets[i]->ClosedBlocks()) {
+      if (!openPlaced && sheets[i]->OpenBlockIndex() < index) {
+        p.blocks.push_back(&p.open);
+        openPlaced = true;
+      }
+      p.blocks.push_back(&block);
+    }
+    if (!openPlaced) p.blocks.push_back(&p.open);
+    for (const RowBlock* block : p.blocks) uses += block->labels;
+  }
 
   BiffBuffer b;
   WriteBof(b, kGlobalsKind);
@@ -402,25 +355,40 @@ std::vector<std::uint8_t> WorkbookWriter::Stream(const std::vector<const Workshe
     b.End();
   }
 
-  WriteSharedStrings(b, strings);
+  WriteSharedStrings(b, strings, uses);
   WriteEof(b);
 
+  WorkbookStream out;
   std::uint64_t position = b.Size();
   for (std::size_t i = 0; i < sheets.size(); ++i) {
+    SheetParts& p = parts[i];
     if (position > std::numeric_limits<std::uint32_t>::max())
       throw std::length_error("YExcel::WorkbookWriter::Stream: workbook larger than 4 GiB");
     b.PatchU32(sheetOffsets[i], static_cast<std::uint32_t>(position));
-    position += sheetStreams[i].Size();
+    WriteSheetHead(p, position);
+    WriteSheetTail(p.tail, i == 0);
+    position += p.head.Size() + p.tail.Size();
+    for (const RowBlock* block : p.blocks) position += block->bytes.size();
   }
   if (position > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("YExcel::WorkbookWriter::Stream: workbook larger than 4 GiB");
 
-  std::vector<std::uint8_t> out = std::move(b.Bytes());
-  out.reserve(static_cast<std::size_t>(position));
-  for (BiffBuffer& sheet : sheetStreams) {
-    out.insert(out.end(), sheet.Bytes().begin(), sheet.Bytes().end());
-    std::vector<std::uint8_t>().swap(sheet.Bytes());
+  auto keep = [&out](std::vector<std::uint8_t>&& bytes) {
+    out.owned_.push_back(std::move(bytes));
+    out.pieces_.emplace_back(out.owned_.back());
+  };
+  keep(std::move(b.Bytes()));
+  for (SheetParts& p : parts) {
+    keep(std::move(p.head.Bytes()));
+    for (const RowBlock* block : p.blocks) {
+      if (block == &p.open)
+        keep(std::move(p.open.bytes));
+      else
+        out.pieces_.emplace_back(block->bytes);
+    }
+    keep(std::move(p.tail.Bytes()));
   }
+  out.size_ = position;
   return out;
 }
 

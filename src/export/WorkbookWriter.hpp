@@ -2,25 +2,31 @@
 // Lays out a workbook's sheets and formats as the record stream of an Excel 97-2003 file.
 
 #include <cstdint>
-#include <string>
+#include <deque>
+#include <span>
 #include <vector>
 
 namespace Velmara::YExcel {
 
-class Cell;
+class SharedStrings;
 class StyleTable;
 class Worksheet;
 
+// The "Workbook" stream as pieces in order: the sheets' closed row blocks are used where
+// they lie, only the globals, the sheets' heads and tails and the open blocks are made.
+struct WorkbookStream {
+  std::deque<std::vector<std::uint8_t>> owned_;
+  std::vector<std::span<const std::uint8_t>> pieces_;
+  std::uint64_t size_ = 0;
+};
+
 class WorkbookWriter {
  public:
-  // The bytes of the "Workbook" stream: the workbook globals, then each sheet.
-  // Throws std::length_error when the stream would not fit the file's 32-bit offsets.
-  static std::vector<std::uint8_t> Stream(const std::vector<const Worksheet*>& sheets,
-                                          const StyleTable& styles);
-
-  // What the records of a cell carry beyond its public face.
-  static const std::u16string& TextOf(const Cell& cell);
-  static std::uint16_t XfOf(const Cell& cell);
+  // The workbook globals, then each sheet. The pieces borrow from the sheets, which must
+  // not change while they are in use. Throws std::length_error when the stream would not
+  // fit the file's 32-bit offsets.
+  static WorkbookStream Stream(const std::vector<const Worksheet*>& sheets, const StyleTable& styles,
+                               SharedStrings& strings);
 };
 
 }  // namespace Velmara::YExcel

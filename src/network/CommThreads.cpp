@@ -41,7 +41,6 @@ CommOps OpsOf(const CommSetup& setup) {
   if (!ops.receiveReadings) ops.receiveReadings = port.receiveReadings;
   if (!ops.receiveSettings) ops.receiveSettings = port.receiveSettings;
   if (!ops.broadcasts) ops.broadcasts = port.broadcasts;
-  if (!ops.appendMasterLog) ops.appendMasterLog = port.appendMasterLog;
   return ops;
 }
 

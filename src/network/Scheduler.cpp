@@ -25,8 +25,6 @@ CommOps PortOps(SerComm::CommSetWithHandle& port) {
                            const SerComm::SerialLogSink& sink) {
     SerComm::RequestPressureBroadcasts(slots, due, sink, port);
   };
-  ops.appendMasterLog = [](int address, const VUC& image, const std::filesystem::path& folder,
-                           SerComm::MasterLogKind kind) { return SerComm::AppendMasterLog(address, image, folder, kind); };
   return ops;
 }
 
@@ -191,9 +189,11 @@ void ApplyTaskResult(InstrNetOpt& net, const TaskResult& result, const CommOps& 
       node.LatestReadings(result.values);
     else
       node.LatestSettings(result.values);
-    if (IsRegistration(result.task) && ops.appendMasterLog)
-      ops.appendMasterLog(result.address, result.image, result.folder,
-                          IsReadings(result.task) ? SerComm::MasterLogKind::Readings : SerComm::MasterLogKind::Settings);
+    if (IsRegistration(result.task) && ops.appendMasterLog) {
+      const bool readings = IsReadings(result.task);
+      ops.appendMasterLog(result.address, readings ? ReadingParams(node.Params()) : SettingParams(node.Params()),
+                          result.values, result.folder, readings ? MasterLogKind::Readings : MasterLogKind::Settings);
+    }
   }
   if (conn.emit_) conn.emit_(result.address, result.ok ? SuccessSignal(result.task) : FailureSignal(result.task));
 }

@@ -10,10 +10,11 @@
 #include <memory>
 #include <optional>
 
+#include "catalogue/InstrParPure.hpp"
 #include "network/ConnFun.hpp"
 #include "network/InstrNetOpt.hpp"
+#include "network/MasterLogKind.hpp"
 #include "serial/CommSetWithHandle.hpp"
-#include "serial/MasterLog.hpp"
 #include "serial/PressureSlot.hpp"
 #include "serial/SerialLogSink.hpp"
 #include "values/RTType.hpp"
@@ -29,8 +30,11 @@ struct CommOps {
   Receive receiveSettings;
   std::function<void(const SerComm::PressureSlots&, SerComm::PressureDueTimes&, const SerComm::SerialLogSink&)>
       broadcasts;
-  // GUI thread, in the result job of a registration.
-  std::function<bool(int address, const VUC& image, const std::filesystem::path& folder, SerComm::MasterLogKind)>
+  // GUI thread, in the result job of a registration. No default here: the history layer
+  // writes the line and the document hands its writer down.
+  // params: the readings or settings list of the node's model; values: decoded from it.
+  std::function<bool(int address, const ParList& params, const InstrPars& values,
+                     const std::filesystem::path& folder, MasterLogKind)>
       appendMasterLog;
 };
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/Utf8.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 namespace Velmara {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "export/HistoryData.hpp"
+#include "history/HistoryData.hpp"
 #include "views/GraphZoom.hpp"
 
 namespace Velmara {

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 namespace Velmara {
 

@@ -6,7 +6,7 @@
 
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 #include "network/Node.hpp"
 #include "values/ValueText.hpp"
 

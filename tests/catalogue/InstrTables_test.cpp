@@ -21,7 +21,7 @@ std::vector<std::wstring> Ids(const VL::ParList& list) {
 }  // namespace
 
 TEST_F(InstrTables, AlarmCodesIndexTheLinksAndOthersGiveTheDefault) {
-  const auto model = VL::InstrByCode(L"K631B5");
+  const auto model = VL::InstrByCode(L"K634B1");
   const struct {
     int code;
     const wchar_t* text;
@@ -34,21 +34,21 @@ TEST_F(InstrTables, AlarmCodesIndexTheLinksAndOthersGiveTheDefault) {
 }
 
 TEST_F(InstrTables, ModelWithoutLinksHasNoParametersAndOnlyTheDefaultAlarm) {
-  const auto model = VL::InstrByCode(L"K632B1");
+  const auto model = VL::InstrByCode(L"K635B1");
 
   EXPECT_TRUE(model->Params().empty());
   EXPECT_EQ(model->AlarmText(0), L"EN TK_ALDEF");
 }
 
 TEST_F(InstrTables, InterleavedLinksKeepEachModelsFileOrder) {
-  EXPECT_EQ(Ids(VL::InstrByCode(L"K631B5")->Params()),
+  EXPECT_EQ(Ids(VL::InstrByCode(L"K634B1")->Params()),
             (std::vector<std::wstring>{L"P_UCHR", L"P_T", L"P_BIT"}));
   EXPECT_EQ(Ids(VL::InstrByCode(L"K633B1")->Params()),
             (std::vector<std::wstring>{L"P_TD", L"P_T"}));
 }
 
 TEST_F(InstrTables, ModelsShareOneDefinitionPerParameter) {
-  const auto a = VL::InstrByCode(L"K631B5")->Params();
+  const auto a = VL::InstrByCode(L"K634B1")->Params();
   const auto b = VL::InstrByCode(L"K633B1")->Params();
 
   EXPECT_EQ(a[1], b[1]);
@@ -57,7 +57,7 @@ TEST_F(InstrTables, ModelsShareOneDefinitionPerParameter) {
 TEST_F(InstrTables, CodesVersionDataAndUnknownCode) {
   const VL::InstrRec& rec = VL::InstrAt(VL::InstrPosition(L"K633B1"));
 
-  EXPECT_EQ(VL::InstrCodes(), (std::vector<std::wstring>{L"K631B5", L"K632B1", L"K633B1"}));
+  EXPECT_EQ(VL::InstrCodes(), (std::vector<std::wstring>{L"K631B5", L"K632B1", L"K633B1", L"K634B1", L"K635B1"}));
   EXPECT_EQ(rec.s_ + L"/" + rec.ver_, L"K6/1");
   EXPECT_EQ(rec.rev_, 3);
   EXPECT_EQ(VL::InstrByCode(L"K633B1")->Code(), L"K633B1");
@@ -65,14 +65,14 @@ TEST_F(InstrTables, CodesVersionDataAndUnknownCode) {
 }
 
 TEST_F(InstrTables, ReadingsAndSettingsAreSplitByFlagInListOrder) {
-  const auto params = VL::InstrByCode(L"K631B5")->Params();
+  const auto params = VL::InstrByCode(L"K634B1")->Params();
 
   EXPECT_EQ(Ids(VL::ReadingParams(params)), (std::vector<std::wstring>{L"P_UCHR", L"P_T"}));
   EXPECT_EQ(Ids(VL::SettingParams(params)), (std::vector<std::wstring>{L"P_UCHR", L"P_BIT"}));
 }
 
 TEST_F(InstrTables, ImageOfAParameterListFollowsItsValueTypes) {
-  const auto params = VL::InstrByCode(L"K631B5")->Params();  // UChr, Tper, Bit
+  const auto params = VL::InstrByCode(L"K634B1")->Params();  // UChr, Tper, Bit
   const VL::VUC image{0x2A, 0x01, 0x02, 0x01};
   VL::InstrPars values;
 

@@ -83,7 +83,8 @@ std::vector<FaultCase> FaultCases() {
                                    El("groupUser", "TK_G1") + El("groupSlDy", "g")));
   const std::string models =
       XmlFile("i", Instrument("K631B5", true) + Instrument("K632B1", true) +
-                       Instrument("K633B1", true) + Instrument("K631B5", true));
+                       Instrument("K633B1", true) + Instrument("K634B1", true) +
+                       Instrument("K635B1", true) + Instrument("K631B5", true));
   const std::string alarms =
       XmlFile("a", El("alarm", El("alId", "A0") + El("alText", "TK_AL0")) +
                        El("alarm", El("alId", "A0") + El("alText", "TK_AL1")));
@@ -103,7 +104,8 @@ std::vector<FaultCase> FaultCases() {
       {"TranslationCountWrong",
        {{"chkTrTo_it.xml", ShortTranslations(set)}},
        kUnexpected,
-       "chkTrTo_it.xml: 279 translations for 280 tokens\n"},
+       "chkTrTo_it.xml: " + std::to_string(set.Tokens().size() - 1) + " translations for " +
+           std::to_string(set.Tokens().size()) + " tokens\n"},
       {"GroupKeyThreeTimes", {{"chkGroup.xml", group}}, "Group" + repeated + "'G1','G1'", ""},
       {"GroupTokenNotInDictionary",
        {{"chkGroup.xml", badToken}},
@@ -222,7 +224,7 @@ TEST(LoadXmlResources, CompleteSetLoadsAndLogsBothDictionarySteps) {
             "\nLoading the dictionary ... ... dictionary loaded ok!"
             "\nTesting dictionary completeness ... ... dictionary completeness ok!");
   EXPECT_EQ(logs.error.Text(), "");
-  EXPECT_EQ(VL::InstrCodes().size(), 3u);
+  EXPECT_EQ(VL::InstrCodes().size(), 5u);
 }
 
 TEST(LoadXmlResources, EmptyFolderFailsOnTheLanguageFileWithItsFullPath) {

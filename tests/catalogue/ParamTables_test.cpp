@@ -50,8 +50,9 @@ TEST_F(ParamTables, FlagsAreSetByPresenceWhateverTheElementHolds) {
   EXPECT_TRUE(bit->IsBitMain());
   EXPECT_FALSE(bit->IsRead());
   EXPECT_TRUE(uchr->IsPad());  // empty element
-  EXPECT_TRUE(t->IsRead() && t->IsDSt() && t->IsAl());
-  EXPECT_FALSE(t->IsSet() || t->IsSlave() || t->IsRTC() || t->IsMaNetAdd() || t->IsSlNetAdd() ||
+  EXPECT_TRUE(uchr->IsAl());
+  EXPECT_TRUE(t->IsRead() && t->IsDSt());
+  EXPECT_FALSE(t->IsSet() || t->IsAl() || t->IsSlave() || t->IsRTC() || t->IsMaNetAdd() || t->IsSlNetAdd() ||
                t->IsBitSub() || t->IsPad());
 }
 
@@ -84,8 +85,8 @@ TEST_F(ParamTables, TextsAndRemsFollowTheCurrentLanguage) {
 TEST_F(ParamTables, SubGroupLeadsToItsGroupCaption) {
   const auto& sub = VL::ParDef(L"P_TD")->SubGroup();
 
-  EXPECT_EQ(sub.id_, L"S2");
-  EXPECT_EQ(VL::TextAt(sub.dlg_), L"EN TK_S2");
+  EXPECT_EQ(sub.id_, L"S3");
+  EXPECT_EQ(VL::TextAt(sub.dlg_), L"EN TK_S3");
   EXPECT_EQ(VL::TextAt(VL::GroupAt(sub.group_).dlg_), L"EN TK_G2");
 }
 
@@ -102,13 +103,15 @@ TEST_F(ParamTables, KeysKeepSurroundingBlanks) {
                                    El("groupUser", "TK_G1") + El("groupSlDy", "g")) +
                        El("group", El("groupId", "G2") + El("groupDlg", "TK_G2") +
                                        El("groupUser", "TK_G2") + El("groupSlDy", "g2")) +
+                       El("group", El("groupId", "G3") + El("groupDlg", "TK_G3") +
+                                       El("groupUser", "TK_G3") + El("groupSlDy", "g3")) +
                        El("group", El("groupId", " G1") + El("groupDlg", "TK_G1") +
                                        El("groupUser", "TK_G1") + El("groupSlDy", " g ")));
   Reload();
 
   EXPECT_EQ(VL::Groups().PositionOf(L"G1"), 0u);
-  EXPECT_EQ(VL::Groups().PositionOf(L" G1"), 2u);
-  EXPECT_EQ(VL::GroupAt(2).slDy_, L" g ");
+  EXPECT_EQ(VL::Groups().PositionOf(L" G1"), 3u);
+  EXPECT_EQ(VL::GroupAt(3).slDy_, L" g ");
 }
 
 TEST_F(ParamTables, RecordsAndFieldsAreFoundAtAnyDepth) {

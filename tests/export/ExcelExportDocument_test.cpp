@@ -15,9 +15,9 @@
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/ParamLists.hpp"
 #include "document/VlxDocF.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 #include "network/MAP.hpp"
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 
 namespace fs = std::filesystem;
 namespace VL = Velmara;
@@ -45,7 +45,7 @@ TEST(ExcelExport, ExportsEveryReadingOfTheDocumentsNode) {
   doc.pIGph_->gO_.dteFmt_.v_.s_ = L"%d/%m/%Y\r%H:%M";
   VL::VUC image(260 * 2, 0);
   image[1] = 100;
-  VL::SerComm::AppendMasterLog(5, image, dir.Path(), VL::SerComm::MasterLogKind::Readings);
+  VL::AppendMasterLog(5, image, dir.Path(), VL::MasterLogKind::Readings);
   VL::InstrPars values;
   VL::FromVUC(VL::ReadingParams(node.Params()), values, image);
   const double first = node.Params()[0]->Range()->ToDouble(values[0]);

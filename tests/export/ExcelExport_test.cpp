@@ -11,7 +11,7 @@
 #include "TempDir.hpp"
 #include "XlsProbe.hpp"
 #include "base/Utf8.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 namespace fs = std::filesystem;
 namespace VL = Velmara;

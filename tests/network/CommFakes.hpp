@@ -44,9 +44,10 @@ class FakeOps {
     ops.receiveSettings = [this](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink&) {
       return Answer(address, false, size, image);
     };
-    ops.appendMasterLog = [this](int address, const VUC&, const std::filesystem::path&, SerComm::MasterLogKind kind) {
+    ops.appendMasterLog = [this](int address, const ParList&, const InstrPars&, const std::filesystem::path&,
+                                 MasterLogKind kind) {
       std::lock_guard lock(mutex_);
-      masterLog_.push_back({address, kind == SerComm::MasterLogKind::Readings});
+      masterLog_.push_back({address, kind == MasterLogKind::Readings});
       return true;
     };
     return ops;

@@ -5,16 +5,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ToolCommon.hpp"
 #include "base/Utf8.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "document/LegacyDocument.hpp"
 #include "document/PortableSerialize.hpp"
 #include "document/VlxDocF.hpp"
 #include "export/ExcelExport.hpp"
-#include "export/HistoryReader.hpp"
-#include "export/HistoryTime.hpp"
+#include "history/HistoryReader.hpp"
+#include "history/HistoryTime.hpp"
 #include "network/MAP.hpp"
 
 namespace Velmara::Tool {
@@ -95,6 +97,8 @@ bool Prepare(const HistoryArgs& args, VlxDocF& doc) {
     PrintError(L"norvane-tool: cannot read " + path + L": " + FromUtf8(why) + L"\n");
     return false;
   }
+  // The workbook's and the CSV's own texts follow the document's language, as in the windows.
+  SetCurrentLanguage(static_cast<int>(doc.pIStd_->lng_));
   if (!doc.pIStd_->net_.Map().IsPresent(args.address)) {
     PrintError(L"norvane-tool: no instrument at address " + std::to_wstring(args.address) +
                L" in " + path + L"\n");
@@ -104,21 +108,44 @@ bool Prepare(const HistoryArgs& args, VlxDocF& doc) {
 }
 
 // A CSV field, quoted when it holds a separator, a quote or a line break.
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+void AppendField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
   }
-  return quoted + "\"";
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
-void AppendNumber(std::string& line, double value) {
+// The shortest text that reads back as the same number.
+template <class Number>
+void AppendNumber(std::string& out, Number value) {
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  line.append(buffer, ec == std::errc() ? end : buffer);
+  out.append(buffer, ec == std::errc() ? end : buffer);
 }
+
+// Standard output in blocks of about a megabyte.
+class BlockOutput {
+ public:
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  BlockOutput() { text_.reserve(kBlock + 4096); }
+  std::string& Text() { return text_; }
+  void FlushIfFull() {
+    if (text_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    std::fwrite(text_.data(), 1, text_.size(), stdout);
+    text_.clear();
+  }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
@@ -144,25 +171,28 @@ int RunHistoryCommand(int argc, char** argv) {
   const HistoryData history =
       ReadHistory(node, args.address, args.from, args.to, DocumentFolder(args.doc), args.all);
 
-  std::string out = "seconds,date";
-  for (const auto& label : history.labels_) out += "," + Field(ToUtf8(label));
+  BlockOutput output;
+  std::string& out = output.Text();
+  out += "seconds,date";
+  for (const auto& label : history.labels_) {
+    out += ',';
+    AppendField(out, ToUtf8(label));
+  }
   out += '\n';
+  HistoryDateFormat dates(pattern);
   for (std::size_t j = 0; j < history.times_.size(); ++j) {
     const long t = args.from + history.times_[j];
-    out += std::to_string(t);
+    AppendNumber(out, t);
     out += ',';
-    out += Field(ToUtf8(HistoryDateText(t, pattern)));
+    AppendField(out, dates.Text(t));
     for (const auto& series : history.values_) {
       out += ',';
       AppendNumber(out, series[j]);
     }
     out += '\n';
-    if (out.size() > (1 << 16)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
+    output.FlushIfFull();
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  output.Flush();
   std::fflush(stdout);
   if (!history.error_.empty()) {
     std::fprintf(stderr, "norvane-tool: %s\n", history.error_.c_str());

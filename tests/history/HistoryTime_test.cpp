@@ -1,4 +1,4 @@
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "base/Utf8.hpp"
 
 namespace VL = Velmara;
 
@@ -61,4 +64,25 @@ TEST(HistoryTime, DateTextShowsLineBreaksAsBlanks) {
   EXPECT_EQ(VL::HistoryPeriodText(L"Cella", L"da", L"a", 1299225903, 1299229503, L"%H:%M\n"),
             L"Cella da 09:05  a 10:05 ");
   EXPECT_THROW(VL::HistoryDateText(0, L"%999999Y"), std::length_error);
+}
+
+// The CSV's formatter gives HistoryDateText's text in UTF-8 for every second, across the
+// spring and autumn clock changes, for times that repeat or go back.
+TEST(HistoryTime, DateFormatForManyTimesMatchesTheDateText) {
+  const VL::Test::RomeClock clock;
+  const std::wstring patterns[] = {L"%Y-%m-%d %H:%M:%S", L"%d/%m/%Y\r%H:%M:%S %Z\n\u00e8", L""};
+  std::vector<std::time_t> times;
+  for (const std::time_t change : {std::time_t{1301187600}, std::time_t{1319936400}})  // 2011-03-27, 2011-10-30 01:00 UTC
+    for (std::time_t t = change - 7300; t < change + 7300; t += 61) times.push_back(t);
+  times.push_back(times.back());
+  times.push_back(1301187600 - 1);
+  times.push_back(0);
+
+  for (const std::wstring& pattern : patterns) {
+    VL::HistoryDateFormat format(pattern);
+    int wrong = 0;
+    for (const std::time_t t : times)
+      if (format.Text(t) != VL::ToUtf8(VL::HistoryDateText(t, pattern))) ++wrong;
+    EXPECT_EQ(wrong, 0) << VL::ToUtf8(pattern);
+  }
 }

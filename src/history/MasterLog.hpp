@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/InstrParPure.hpp"
+#include "network/MasterLogKind.hpp"
 #include "values/RTType.hpp"
 
-namespace Velmara::SerComm {
-
-enum class MasterLogKind { Readings, Settings };
+namespace Velmara {
 
 // "VL_Master_Log_" + the address as at least four decimal digits + ".txt".
 std::string MasterLogFileName(int address);
@@ -19,4 +19,10 @@ std::string MasterLogFileName(int address);
 // A line that cannot be written leaves an error-log entry; returns whether it was written.
 bool AppendMasterLog(int address, const VUC& image, const std::filesystem::path& folder, MasterLogKind kind);
 
-}  // namespace Velmara::SerComm
+// The line of a registration: the values encoded again over their parameter list, so the
+// bits the list does not use are cleared whatever the instrument sent in them. Values that
+// do not fit the list leave an error-log entry and no line.
+bool AppendMasterLog(int address, const ParList& params, const InstrPars& values,
+                     const std::filesystem::path& folder, MasterLogKind kind);
+
+}  // namespace Velmara

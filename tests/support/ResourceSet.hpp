@@ -20,13 +20,19 @@ std::string TokenFile(const std::vector<std::string>& tokens);
 // A translation file giving prefix + token for every token, in the given order.
 std::string TranslationFile(const std::vector<std::string>& tokens, const std::string& prefix);
 
-// The default set: languages en and it; every registered program token plus the catalogue
-// tokens ("EN " / "IT " + token as translations); groups G1, G2; sub groups S1, S2; rems
-// R1, R2; parameters P_T, P_TD, P_BIT, P_UCHR; models K631B5 (three alarms, parameters
-// linked interleaved with K633B1's), K632B1 (no links) and K633B1; alarms A0, A1, A2.
+// The one test catalogue: languages en and it; every registered program token plus the
+// catalogue tokens ("EN " / "IT " + token as translations); groups G1-G3; sub groups S1-S4;
+// rems R1, R2; alarms A0-A2. Models, parameters in list order:
+//   K631B5: P_T (reading, shown), P_H (reading, pad), P_U (reading, UChr),
+//           P_SET1 (setting, UChr), P_SET2 (setting, TperD), P_BIT (setting, Bit)
+//   K632B1: P_T, P_SET1
+//   K633B1: P_TD (setting), P_T; its links interleaved in the file with K634B1's
+//   K634B1: P_UCHR (reading and setting, pad, alarm), P_T, P_BIT; alarms A2, A0, A1 in link order
+//   K635B1: no parameters
+//   KBIG:   only when bigParams > 0: that many parameters, readings and settings in turn
 class ResourceSet {
  public:
-  ResourceSet();
+  explicit ResourceSet(int bigParams = 0);
 
   std::string& operator[](const std::string& file) { return files_[file]; }
   void Remove(const std::string& file) { files_.erase(file); }

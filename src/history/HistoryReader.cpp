@@ -1,4 +1,4 @@
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,13 +11,15 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "catalogue/ParamLists.hpp"
 #include "network/Node.hpp"
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 #include "values/Image.hpp"
 #include "values/WireLayout.hpp"
 
@@ -71,6 +73,71 @@ struct CharTables {
 };
 constexpr CharTables kChars;
 
+// Where to start reading a master log for a period. Every kStride lines the index keeps
+// the line's offset and the largest time of the lines before it: a read of a period that
+// starts after that time may begin there, as the full scan would have skipped every
+// earlier line (a line is only taken, or ends the scan, from the period start on).
+class LogIndex {
+ public:
+  static constexpr std::uint64_t kStride = 1024;
+
+  struct Entry {
+    std::uint64_t offset;
+    long maxBefore;
+  };
+
+  // Forgets what no longer describes the file: another file, a shorter one, or one whose
+  // first bytes or whose bytes before the first line not indexed have changed (a log
+  // written anew in place).
+  void Check(int fd, dev_t device, ino_t inode, std::uint64_t size) {
+    if (device == device_ && inode == inode_ && size >= scanned_ && marks_ && Marks(fd) == marks_) return;
+    *this = LogIndex();
+    device_ = device;
+    inode_ = inode;
+  }
+
+  // Notes the marks Check compares, once a read has extended the index.
+  void Seal(int fd) { marks_ = Marks(fd); }
+
+  // The offset to start at for a period beginning at from.
+  std::uint64_t StartFor(long from) const {
+    const auto after = std::partition_point(entries_.begin(), entries_.end(),
+                                            [from](const Entry& e) { return e.maxBefore < from; });
+    return after == entries_.begin() ? 0 : std::prev(after)->offset;
+  }
+
+  // A complete line (ended by a line feed) at offset, the next one starting at next, with
+  // its time when it has one. Lines already indexed, or not following them, are passed by.
+  void Line(std::uint64_t offset, std::uint64_t next, bool timed, long t) {
+    if (offset != scanned_) return;
+    if (lines_ % kStride == 0) entries_.push_back({offset, max_});
+    ++lines_;
+    if (timed) max_ = std::max(max_, t);
+    scanned_ = next;
+  }
+
+ private:
+  static constexpr std::uint64_t kMark = 64;
+
+  // The file's first bytes and the bytes before scanned_, up to kMark each.
+  std::optional<std::string> Marks(int fd) const {
+    const std::uint64_t n = std::min(kMark, scanned_);
+    std::string marks(2 * n, '\0');
+    if (n > 0 && (::pread(fd, marks.data(), n, 0) != static_cast<ssize_t>(n) ||
+                  ::pread(fd, marks.data() + n, n, static_cast<off_t>(scanned_ - n)) != static_cast<ssize_t>(n)))
+      return std::nullopt;
+    return marks;
+  }
+
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::optional<std::string> marks_;
+  std::vector<Entry> entries_;
+  std::uint64_t scanned_ = 0;  // offset of the first line not indexed
+  std::uint64_t lines_ = 0;    // lines indexed
+  long max_ = LONG_MIN;        // largest time of the lines indexed
+};
+
 class LogReader {
  public:
   LogReader(const ParList& typeParams, const std::vector<HistorySeries>& series, long from, long to,
@@ -102,11 +169,16 @@ class LogReader {
 
   // False when the reading stops here. offset: the line's place in the file; noLinkBeyond:
   // the mark lies past the kept head.
-  bool Line(const char* begin, const char* end, std::uint64_t offset, bool noLinkBeyond) {
+  // index: set for a complete line, which the index may take in; next: where the next line
+  // starts.
+  bool Line(const char* begin, const char* end, std::uint64_t offset, bool noLinkBeyond, LogIndex* index,
+            std::uint64_t next) {
     const char* p = begin;
     long t = 0;
+    const bool timed = ReadLong(p, end, t);
+    if (index != nullptr) index->Line(offset, next, timed, t);
     // A line before the period costs only its time.
-    if (!ReadLong(p, end, t) || t < from_ || t <= last_) return true;
+    if (!timed || t < from_ || t <= last_) return true;
     const std::string_view line(begin, static_cast<std::size_t>(end - begin));
     if (noLinkBeyond || line.find(kNoLink) != std::string_view::npos) return true;
     if (t > to_) return false;
@@ -246,22 +318,27 @@ std::optional<long> LastTime(int fd, std::uint64_t size) {
 
 // Feeds the file line by line to the reader. Returns the failure text, empty when the file
 // was read to its end or to the stop.
-std::string Feed(int fd, const std::filesystem::path& file, LogReader& reader) {
-  std::vector<char> buffer(kChunk);
-  char* const base = buffer.data();
-  std::uint64_t consumed = 0;  // file offset of base
+// The file is read from start, a line start; complete lines go to the index.
+std::string Feed(int fd, const std::filesystem::path& file, LogReader& reader, LogIndex& index,
+                 std::uint64_t start) {
+  // Left uninitialised: filling a megabyte with zeros would cost more than a short read.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+  char* const base = buffer.get();
+  std::uint64_t consumed = start;  // file offset of base
+  if (start > 0 && ::lseek(fd, static_cast<off_t>(start), SEEK_SET) < 0) return ReadFailure(file, errno);
   std::size_t begin = 0;
   std::size_t end = 0;
   bool atEnd = false;
   for (;;) {
     if (const void* nl = std::memchr(base + begin, '\n', end - begin)) {
       const char* lineEnd = static_cast<const char*>(nl);
-      if (!reader.Line(base + begin, lineEnd, consumed + begin, false)) return {};
-      begin = static_cast<std::size_t>(lineEnd - base) + 1;
+      const std::size_t next = static_cast<std::size_t>(lineEnd - base) + 1;
+      if (!reader.Line(base + begin, lineEnd, consumed + begin, false, &index, consumed + next)) return {};
+      begin = next;
       continue;
     }
     if (atEnd) {
-      if (begin < end) reader.Line(base + begin, base + end, consumed + begin, false);
+      if (begin < end) reader.Line(base + begin, base + end, consumed + begin, false, nullptr, 0);
       return {};
     }
     if (begin > 0) {
@@ -270,15 +347,16 @@ std::string Feed(int fd, const std::filesystem::path& file, LogReader& reader) {
       end -= begin;
       begin = 0;
     }
-    if (end == buffer.size()) {
+    if (end == kChunk) {
       // A line longer than the buffer: keep its head, look for the mark in the rest.
       const std::string head(base, end);
       const std::uint64_t headOffset = consumed;
       std::string carry = head.substr(head.size() - (kNoLink.size() - 1));
       bool noLink = false;
+      bool ended = false;  // by a line feed
       for (;;) {
         consumed += end;
-        const ssize_t got = ReadSome(fd, base, buffer.size());
+        const ssize_t got = ReadSome(fd, base, kChunk);
         if (got < 0) return ReadFailure(file, errno);
         end = static_cast<std::size_t>(got);
         const char* nl = static_cast<const char*>(std::memchr(base, '\n', end));
@@ -288,6 +366,7 @@ std::string Feed(int fd, const std::filesystem::path& file, LogReader& reader) {
         noLink = noLink || seam.find(kNoLink) != std::string::npos ||
                  piece.find(kNoLink) != std::string_view::npos;
         if (nl != nullptr || got == 0) {
+          ended = nl != nullptr;
           atEnd = got == 0;
           begin = nl != nullptr ? part + 1 : end;
           break;
@@ -295,21 +374,39 @@ std::string Feed(int fd, const std::filesystem::path& file, LogReader& reader) {
         const std::string joined = carry + std::string(piece);
         carry = joined.substr(joined.size() - std::min(joined.size(), kNoLink.size() - 1));
       }
-      if (!reader.Line(head.data(), head.data() + head.size(), headOffset, noLink)) return {};
+      if (!reader.Line(head.data(), head.data() + head.size(), headOffset, noLink, ended ? &index : nullptr,
+                       consumed + begin))
+        return {};
       continue;
     }
-    const ssize_t got = ReadSome(fd, base + end, buffer.size() - end);
+    const ssize_t got = ReadSome(fd, base + end, kChunk - end);
     if (got < 0) return ReadFailure(file, errno);
     if (got == 0) atEnd = true;
     end += static_cast<std::size_t>(got);
   }
 }
 
+// The indexes of the logs read so far, by path.
+struct Indexes {
+  std::mutex mutex;
+  std::map<std::string, LogIndex> byPath;
+};
+Indexes& TheIndexes() {
+  static Indexes indexes;
+  return indexes;
+}
+
 }  // namespace
+
+void ForgetHistoryIndexes() {
+  Indexes& all = TheIndexes();
+  const std::lock_guard lock(all.mutex);
+  all.byPath.clear();
+}
 
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
                         const std::filesystem::path& masterLog, long from, long to,
-                        bool allReadings) {
+                        bool allReadings, HistoryScan scan) {
   HistoryData out;
   LogReader reader(typeParams, series, from, to, allReadings, out);
   int fd;
@@ -323,18 +420,30 @@ HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeri
   const FdCloser closer{fd};
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (regular && info.st_size > 0) {
     const auto size = static_cast<std::uint64_t>(info.st_size);
     reader.SetFileShape(size, LastTime(fd, size));
   }
-  out.error_ = Feed(fd, masterLog, reader);
+  if (!regular || scan == HistoryScan::FromStart) {
+    LogIndex unused;
+    out.error_ = Feed(fd, masterLog, reader, unused, 0);
+    return out;
+  }
+  // Reads of one log take turns, so its index is never extended twice at once.
+  Indexes& all = TheIndexes();
+  const std::lock_guard lock(all.mutex);
+  LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
+  index.Check(fd, info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size));
+  out.error_ = Feed(fd, masterLog, reader, index, index.StartFor(from));
+  index.Seal(fd);
   return out;
 }
 
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
                         int address, long from, long to, const std::filesystem::path& folder,
                         bool allReadings) {
-  return ReadHistory(typeParams, series, folder / SerComm::MasterLogFileName(address), from, to,
+  return ReadHistory(typeParams, series, folder / MasterLogFileName(address), from, to,
                      allReadings);
 }
 

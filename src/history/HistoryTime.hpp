@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Velmara {
 
@@ -23,6 +24,26 @@ struct LocalDateTime {
 // the moment has no local date-time and std::length_error when the text would pass 4096
 // characters plus four per pattern character (a pattern can ask for huge field widths).
 std::wstring HistoryDateText(std::time_t when, const std::wstring& pattern);
+
+// HistoryDateText in UTF-8 for many times in a row, as the history CSV needs it: the
+// pattern is prepared once, the text of the last second is kept, and the local date of an
+// hour is worked out once for all its seconds.
+class HistoryDateFormat {
+ public:
+  explicit HistoryDateFormat(const std::wstring& pattern);
+  // Valid until the next call. Throws as HistoryDateText does.
+  std::string_view Text(std::time_t when);
+
+ private:
+  std::string format_;  // the pattern in UTF-8, line breaks blanked, one blank added
+  std::string text_;
+  std::vector<char> buffer_;
+  std::time_t last_ = 0;
+  bool haveLast_ = false;
+  std::time_t hourStart_ = 0;  // the local hour of hourTm_, as seconds since 1970
+  std::tm hourTm_{};
+  bool haveHour_ = false;
+};
 
 // name " " fromWord " " date text of from " " toWord " " date text of to: the title of a
 // period in the graph and in the workbook.

@@ -4,11 +4,13 @@
 #include <sstream>
 #include <vector>
 
+#include "HistoryFakes.hpp"
 #include "LogCapture.hpp"
 #include "TempDir.hpp"
-#include "serial/MasterLog.hpp"
+#include "catalogue/ParamLists.hpp"
+#include "history/MasterLog.hpp"
 
-namespace SC = Velmara::SerComm;
+namespace SC = Velmara;
 using Velmara::Test::ReadFile;
 
 namespace {
@@ -82,6 +84,35 @@ TEST(MasterLog, LineThatCannotBeWrittenLeavesAnErrorEntry) {
   EXPECT_FALSE(written);
   EXPECT_NE(errors.Text().find(" Impossible to write the master log "), std::string::npos);
   EXPECT_NE(errors.Text().find("VL_Master_Log_0007.txt"), std::string::npos);
+}
+
+// The line holds the values encoded again: a bit the list does not use stays clear even
+// when the instrument sent it set.
+TEST(MasterLog, RegistrationLineHoldsTheValuesEncodedAgain) {
+  Velmara::Test::TempDir dir;
+  const Velmara::ParList params = Velmara::Test::FakeParams({{L"UChr", true}, {L"Bit", true}, {L"Bit", true}});
+  Velmara::InstrPars values;
+  Velmara::FromVUC(params, values, {0x2A, 0xFE});  // bit 0 clear, bit 1 set, bits 2-7 unused
+
+  const bool written = SC::AppendMasterLog(3, params, values, dir.Path(), SC::MasterLogKind::Readings);
+
+  EXPECT_TRUE(written);
+  const auto lines = Lines(ReadFile(dir / "VL_Master_Log_0003.txt"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(Stamped(lines[0], " : 2A02")) << lines[0];
+}
+
+TEST(MasterLog, ValuesThatDoNotFitTheListLeaveAnErrorEntryAndNoLine) {
+  Velmara::Test::TempDir dir;
+  Velmara::Test::LogCapture errors(Velmara::ErrorLog());
+  const Velmara::ParList params = Velmara::Test::FakeParams({{L"UChr", true}, {L"Bit", true}});
+  const Velmara::InstrPars oneValue(1);
+
+  const bool written = SC::AppendMasterLog(3, params, oneValue, dir.Path(), SC::MasterLogKind::Settings);
+
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(std::filesystem::exists(dir / "VL_Master_Log_0003.txt"));
+  EXPECT_NE(errors.Text().find("master log of instrument nr. 3"), std::string::npos) << errors.Text();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,10 @@
 
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
+#include "catalogue/ParamLists.hpp"
 #include "values/IntText.hpp"
 
-namespace Velmara::SerComm {
+namespace Velmara {
 
 std::string MasterLogFileName(int address) { return "VL_Master_Log_" + int2dec(address, 4) + ".txt"; }
 
@@ -61,4 +62,17 @@ bool AppendMasterLog(int address, const VUC& image, const std::filesystem::path&
   return false;
 }
 
-}  // namespace Velmara::SerComm
+bool AppendMasterLog(int address, const ParList& params, const InstrPars& values,
+                     const std::filesystem::path& folder, MasterLogKind kind) {
+  VUC image;
+  try {
+    image = ToVUC(params, values);
+  } catch (const std::exception& e) {
+    ErrorLog() << TimeStampText() << L" Impossible to write the master log of instrument nr. " << address << L": "
+               << e.what() << L"\n";
+    return false;
+  }
+  return AppendMasterLog(address, image, folder, kind);
+}
+
+}  // namespace Velmara

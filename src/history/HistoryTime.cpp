@@ -1,10 +1,12 @@
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cwchar>
 #include <stdexcept>
 #include <vector>
+
+#include "base/Utf8.hpp"
 
 namespace Velmara {
 
@@ -74,6 +76,45 @@ std::wstring HistoryDateText(std::time_t when, const std::wstring& pattern) {
       throw std::length_error("the date format gives a text too long to show");
     buffer.resize(std::min(most, buffer.size() * 2));
   }
+}
+
+HistoryDateFormat::HistoryDateFormat(const std::wstring& pattern) {
+  std::wstring format = pattern;
+  for (wchar_t& c : format)
+    if (c == L'\n' || c == L'\r') c = L' ';
+  // The trailing blank tells an empty result from a buffer too small.
+  format_ = ToUtf8(format) + ' ';
+  buffer_.resize(64 + 4 * format_.size());
+}
+
+std::string_view HistoryDateFormat::Text(std::time_t when) {
+  if (haveLast_ && when == last_) return text_;
+  std::tm tm{};
+  // Offsets change only at the start of a local hour, so the hour's other seconds share
+  // its date.
+  if (haveHour_ && when >= hourStart_ && when - hourStart_ < 3600) {
+    tm = hourTm_;
+    tm.tm_min = static_cast<int>((when - hourStart_) / 60);
+    tm.tm_sec = static_cast<int>((when - hourStart_) % 60);
+  } else {
+    tm = LocalOf(when);
+    hourTm_ = tm;
+    hourStart_ = when - (tm.tm_min * 60 + tm.tm_sec);
+    haveHour_ = tm.tm_sec < 60;  // a leap second's hour is not reused
+  }
+  const std::size_t most = kMaxDateText + 4 * format_.size();
+  for (;;) {
+    const std::size_t n = std::strftime(buffer_.data(), buffer_.size(), format_.c_str(), &tm);
+    if (n > 0) {
+      text_.assign(buffer_.data(), n - 1);
+      break;
+    }
+    if (buffer_.size() >= most) throw std::length_error("the date format gives a text too long to show");
+    buffer_.resize(std::min(most, buffer_.size() * 2));
+  }
+  last_ = when;
+  haveLast_ = true;
+  return text_;
 }
 
 std::wstring HistoryPeriodText(const std::wstring& name, const std::wstring& fromWord,

@@ -1,8 +1,11 @@
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +13,7 @@
 #include "HistoryFakes.hpp"
 #include "TempDir.hpp"
 #include "catalogue/ParamLists.hpp"
-#include "serial/MasterLog.hpp"
+#include "history/MasterLog.hpp"
 #include "values/IntText.hpp"
 
 namespace VL = Velmara;
@@ -154,8 +157,8 @@ TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
 TEST(HistoryReader, SelectsPlottedSeriesOrAllReadingsWithTheirLabels) {
   const VL::Test::TempDir dir;
   const VL::ParList params = SmallModel();
-  VL::SerComm::AppendMasterLog(7, {0x2A, 0x00, 0x64, 0x01}, dir.Path(),
-                               VL::SerComm::MasterLogKind::Readings);
+  VL::AppendMasterLog(7, {0x2A, 0x00, 0x64, 0x01}, dir.Path(),
+                               VL::MasterLogKind::Readings);
   const std::vector<VL::HistorySeries> series = {{L"U", false}, {L"T", true}};  // the bit has none
   VL::InstrPars values;
   VL::FromVUC(VL::ReadingParams(params), values, {0x2A, 0x00, 0x64, 0x01});
@@ -244,4 +247,98 @@ TEST(HistoryReader, ArbitraryBytesGiveOrderedSamplesInsideThePeriod) {
       EXPECT_GT(h.times_[i], h.times_[i - 1]);
     }
   }
+}
+
+namespace {
+
+// A log with every kind of trouble: times going back, equal times, settings and no-link
+// lines, damaged and torn lines, CR LF ends, leading blanks.
+std::string NastyLog(std::mt19937& random, long& t, int lines) {
+  std::string log;
+  for (int i = 0; i < lines; ++i) {
+    const unsigned kind = random() % 40;
+    t += kind == 0 ? -static_cast<long>(random() % 5000) : (kind == 1 ? 0 : static_cast<long>(random() % 300));
+    std::string line = LogLine(t, Img(static_cast<int>(random() % 256)), kind == 2 ? ';' : ':');
+    if (kind == 3) line = VL::TimeStampTextA(t) + " *** no link ***\n";
+    if (kind == 4) line = line.substr(0, 12 + random() % (line.size() - 12));  // torn: joins the next line
+    if (kind == 5) line[random() % line.size()] = '#';
+    if (kind == 6) line.insert(line.size() - 1, "\r");
+    if (kind == 7) line = "  " + line;
+    log += line;
+  }
+  return log;
+}
+
+// The largest time before every 1024th line and one past it: the bounds where a read
+// starts at an index entry or just before it.
+std::vector<long> EntryBounds(const std::string& log) {
+  std::vector<long> bounds;
+  long max = LONG_MIN;
+  std::size_t line = 0;
+  for (std::size_t at = 0; at < log.size(); ++line) {
+    const std::size_t nl = log.find('\n', at);
+    if (nl == std::string::npos) break;
+    if (line % 1024 == 0 && max != LONG_MIN) {
+      bounds.push_back(max);
+      bounds.push_back(max + 1);
+    }
+    char* end = nullptr;
+    const long t = std::strtol(log.c_str() + at, &end, 10);
+    if (end != log.c_str() + at) max = std::max(max, t);
+    at = nl + 1;
+  }
+  return bounds;
+}
+
+void ExpectSameReads(const VL::ParList& params, const std::filesystem::path& file, const std::vector<long>& bounds) {
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i)
+    for (std::size_t j = i; j < bounds.size(); j += 3) {
+      const long from = bounds[i];
+      const long to = bounds[j];
+      const VL::HistoryData full = VL::ReadHistory(params, {}, file, from, to, true, VL::HistoryScan::FromStart);
+      const VL::HistoryData indexed = VL::ReadHistory(params, {}, file, from, to, true);
+      ASSERT_EQ(indexed.times_, full.times_) << from << ".." << to;
+      ASSERT_EQ(indexed.values_, full.values_) << from << ".." << to;
+      ASSERT_EQ(indexed.error_, full.error_);
+    }
+}
+
+}  // namespace
+
+// Reads that start from the time index give what the scan from the first line gives, on a
+// damaged log, as it grows (a torn last line included) and when it is written anew.
+TEST(HistoryReader, IndexedReadsEqualReadsFromTheFirstLine) {
+  const VL::Test::TempDir dir;
+  const VL::ParList params = SmallModel();
+  const auto file = dir.Path() / "VL_Master_Log_0001.txt";
+  std::mt19937 random(11);
+  long t = 1000;
+  std::string log = NastyLog(random, t, 6000);
+  dir.Write("VL_Master_Log_0001.txt", log);
+  std::vector<long> bounds = {-1, 0, 1000};
+  for (int i = 0; i < 8; ++i) bounds.push_back(1000 + static_cast<long>(random() % static_cast<unsigned long>(t)));
+  for (const long b : EntryBounds(log)) bounds.push_back(b);
+  std::sort(bounds.begin(), bounds.end());
+  bounds.push_back(t + 1);
+  VL::ForgetHistoryIndexes();
+  VL::ReadHistory(params, {}, file, 0, 1L << 40, true);  // indexes the whole log
+
+  ExpectSameReads(params, file, bounds);
+
+  // Growing, with a last line still being written.
+  log += NastyLog(random, t, 3000) + VL::TimeStampTextA(t + 10) + " : 05";
+  dir.Write("VL_Master_Log_0001.txt", log);
+  bounds.push_back(t);
+  ExpectSameReads(params, file, bounds);
+  log += "000000\n" + NastyLog(random, t, 2000);
+  dir.Write("VL_Master_Log_0001.txt", log);
+  bounds.push_back(t + 100);
+  ExpectSameReads(params, file, bounds);
+
+  // Written anew in place, shorter and then longer than what was indexed.
+  long t2 = 500;
+  dir.Write("VL_Master_Log_0001.txt", NastyLog(random, t2, 3000));
+  ExpectSameReads(params, file, bounds);
+  dir.Write("VL_Master_Log_0001.txt", NastyLog(random, t2, 12000));
+  ExpectSameReads(params, file, bounds);
 }

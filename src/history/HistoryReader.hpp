@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalogue/InstrParPure.hpp"
-#include "export/HistoryData.hpp"
+#include "history/HistoryData.hpp"
 
 namespace Velmara {
 
@@ -21,13 +21,23 @@ struct HistorySeries {
 // The readings lines of the master log with from <= time <= to, oldest first. series has
 // one entry per reading parameter of typeParams in catalogue order (missing entries count
 // as not plotted, unlabelled); a parameter is returned when allReadings is true or its
-// entry is plotted. The file is read from its start and only up to the first line later
-// than to. Lines that are not readings, not later than the previous accepted line, damaged
-// or failing to decode are skipped one by one; a file that cannot be opened gives the
-// labels with empty series and error_ set. Never throws for what the file holds.
+// entry is plotted. The file is read only up to the first line later than to. Lines that
+// are not readings, not later than the previous accepted line, damaged or failing to
+// decode are skipped one by one; a file that cannot be opened gives the labels with empty
+// series and error_ set. Never throws for what the file holds.
+// Each log read keeps a time index in memory (every 1024th line's offset and the largest
+// time before it), extended as reads pass new complete lines and dropped when the file is
+// replaced or shrinks. An indexed read starts at the last indexed line before which every
+// time is earlier than from: the scan from the first line would skip all of those lines,
+// so the result is the same. FromStart scans from the first line.
+enum class HistoryScan { Indexed, FromStart };
+
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
                         const std::filesystem::path& masterLog, long from, long to,
-                        bool allReadings);
+                        bool allReadings, HistoryScan scan = HistoryScan::Indexed);
+
+// Drops the time indexes kept for the logs read so far.
+void ForgetHistoryIndexes();
 
 // The same over the master log of the address in folder.
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
