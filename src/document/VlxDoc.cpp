@@ -40,12 +40,28 @@ void ActivityEntry(std::wstring_view message, std::wstring_view argument = {}) {
   ActivityLog() << L"\n" << TimeStampText() << L" " << message << argument;
 }
 
-// Legacy-reader messages when nobody shows them.
-class ErrorLogNotifier : public LegacyNotifier {
+// What the legacy reader reports while it loads: its messages go to the caller's notifier
+// (the error log without one), and the document's language is applied after each layer,
+// so the labels the form does not store come out in that language for the nodes made
+// afterwards. A failed load gives the language back.
+class LoadNotifier : public LegacyNotifier {
  public:
+  explicit LoadNotifier(LegacyNotifier* outer) : outer_(outer), before_(CurrentLanguage()) {}
   void Message(const std::wstring& text) override {
-    ErrorLog() << TimeStampText() << L" " << text << L"\n";
+    if (outer_ != nullptr)
+      outer_->Message(text);
+    else
+      ErrorLog() << TimeStampText() << L" " << text << L"\n";
   }
+  void ApplyLanguage(std::size_t language) override {
+    if (language < Languages().size()) SetCurrentLanguage(static_cast<int>(language));
+    if (outer_ != nullptr) outer_->ApplyLanguage(language);
+  }
+  void Restore() const { SetCurrentLanguage(before_); }
+
+ private:
+  LegacyNotifier* outer_;
+  int before_;
 };
 
 std::string OpenFailure(const std::wstring& path) {
@@ -280,8 +296,9 @@ Result VlxDoc::OnOpenDocument(const std::wstring& path) {
     std::string why = OpenFailure(path);
     bool ok = why.empty();
     if (ok && IsLegacyPath(path)) {
-      ErrorLogNotifier fallback;
-      ok = LoadLegacyDocument(loaded, path, setup_.notify_ ? *setup_.notify_ : fallback, &why);
+      LoadNotifier notify(setup_.notify_);
+      ok = LoadLegacyDocument(loaded, path, notify, &why);
+      if (!ok) notify.Restore();
     } else if (ok) {
       ok = PortableSerialize(loaded, path, false, &why);
     }

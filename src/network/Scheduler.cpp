@@ -133,6 +133,7 @@ bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task
   const bool readings = IsReadings(task);
   const std::time_t now = clock_();
   if (DueNow(o.act_, view.enabled, view.interval, view.next.load(), now)) {
+    WarnIfBehind(address, task, view.next.load(), view.interval, now);
     view.next.store(Advance(view.next.load(), view.interval, now));
     if (task == CommTask::ReadingsReg) AdvanceIfPassed(st.xn_, o.xs_, now);
     if (task == CommTask::SettingsReg) AdvanceIfPassed(st.yn_, o.ys_, now);
@@ -162,6 +163,19 @@ bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task
   if (post)
     post([netp = &net, result = std::move(result), ops = shared_, conn] { ApplyTaskResult(*netp, result, *ops, conn); });
   return true;
+}
+
+void Scheduler::WarnIfBehind(int address, CommTask task, long next, long interval, std::time_t now) {
+  // Only for a node already served in this run: after an open the stored times may be long
+  // past, which is no sign of an overloaded line.
+  const bool known = !served_.insert({address, static_cast<int>(task)}).second;
+  const long late = static_cast<long>(now) - next;
+  if (!known || late <= interval) return;
+  if (lastBehindWarning_ != 0 && now - lastBehindWarning_ < kBehindWarningEvery) return;
+  lastBehindWarning_ = now;
+  ActivityLog() << "\n" << TimeStampTextA(now) << " Scheduler behind: instrument nr. " << address << " served "
+                << late << " s after its due time, more than its interval of " << interval
+                << " s; the line cannot keep up with the intervals of the document";
 }
 
 void Scheduler::Broadcasts(InstrNetOpt& net, const SerComm::SerialLogSink& sink) {

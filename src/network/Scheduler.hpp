@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "catalogue/InstrParPure.hpp"
 #include "network/ConnFun.hpp"
@@ -73,6 +75,11 @@ class Scheduler {
   bool RunTask(InstrNetOpt& net, int address, Node& node, CommTask task, const Poster& post, const ConnFun& conn,
                const std::filesystem::path& folder, const SerComm::SerialLogSink& sink);
 
+  // An activity-log warning, at most once a minute, when a task of a node already served is
+  // run more than one interval after its due time: the line cannot keep up.
+  void WarnIfBehind(int address, CommTask task, long next, long interval, std::time_t now);
+  static constexpr std::time_t kBehindWarningEvery = 60;
+
   CommOps ops_;
   std::shared_ptr<const CommOps> shared_;  // what the result jobs use on the GUI thread
   Clock clock_;
@@ -80,6 +87,8 @@ class Scheduler {
   // not an iterator: the GUI thread may remove nodes between two steps.
   std::optional<int> cursor_;
   bool started_ = false;
+  std::set<std::pair<int, int>> served_;  // (address, task) run at least once
+  std::time_t lastBehindWarning_ = 0;
 };
 
 // GUI thread: what a task's result job does. The node is looked up again (a removed node

@@ -67,9 +67,21 @@ bool CommSetSimple::Open(const SerialLogSink& sink) {
   port->SetTimeouts(PortTimeouts{});
   Emit(sink, ActionType::Step,
        L"communication status set nr. 2 ok. Communication opening completed succesfully.\n");
-  // A stray byte left on the line would spoil the first exchange.
-  std::uint8_t stray = 0;
-  port->Read(&stray, 1);
+  // A stray byte left on the line would spoil the first exchange. Waiting for it costs up
+  // to a second per operation, so the user may shorten the wait or only flush.
+  const int discardMs = OpenDiscardMs();
+  if (discardMs == 0) {
+    port->FlushInput();
+  } else {
+    PortTimeouts discard;
+    discard.readIntervalMs = discardMs;
+    discard.readTotalMultiplierMs = 0;
+    discard.readTotalConstantMs = discardMs;
+    port->SetTimeouts(discard);
+    std::uint8_t stray = 0;
+    port->Read(&stray, 1);
+    port->SetTimeouts(PortTimeouts{});
+  }
   SetHandle(std::move(port));
   return true;
 }

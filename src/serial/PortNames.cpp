@@ -92,4 +92,18 @@ std::string DevicePathOf(std::string_view portName) {
   return DevicePathOf(portName, ProcessEnv, UserSettingsFile(ProcessEnv));
 }
 
+int OpenDiscardMs(const std::filesystem::path& settingsFile) {
+  if (settingsFile.empty()) return kOpenDiscardMsDefault;
+  const auto text = IniValue(settingsFile, "Ports", "OpenDiscardMs");
+  if (!text || text->size() > 4) return kOpenDiscardMsDefault;
+  int ms = 0;
+  for (char c : *text) {
+    if (c < '0' || c > '9') return kOpenDiscardMsDefault;
+    ms = ms * 10 + (c - '0');
+  }
+  return ms <= kOpenDiscardMsDefault ? ms : kOpenDiscardMsDefault;
+}
+
+int OpenDiscardMs() { return OpenDiscardMs(UserSettingsFile(ProcessEnv)); }
+
 }  // namespace Velmara::SerComm

@@ -23,4 +23,13 @@ std::string DevicePathOf(std::string_view portName, const EnvLookup& env,
 // The same with the process's environment and the user's settings file.
 std::string DevicePathOf(std::string_view portName);
 
+// How long, in milliseconds, a port open waits for a stray byte to discard: the key
+// OpenDiscardMs of section [Ports] in the settings file, 0 to 1000, default 1000 (also
+// for a value out of range or not a number). 0 flushes the input buffer instead of waiting.
+inline constexpr int kOpenDiscardMsDefault = 1000;
+int OpenDiscardMs(const std::filesystem::path& settingsFile);
+// The same from the user's settings file, read at every call (a change applies to the
+// next open).
+int OpenDiscardMs();
+
 }  // namespace Velmara::SerComm

@@ -215,6 +215,13 @@ PosixPort::Result PosixPort::Write(const std::uint8_t* data, std::size_t count) 
   return res;
 }
 
+bool PosixPort::FlushInput() {
+  if (!IsOpen()) return false;
+  if (::tcflush(fd_, TCIFLUSH) == 0) return true;
+  error_ = errno;
+  return false;
+}
+
 bool PosixPort::Cancel() {
   cancelled_.store(true);
   if (wakeFd_ < 0) return false;

@@ -66,6 +66,8 @@ class PosixPort {
 
   Result Read(std::uint8_t* buffer, std::size_t count, const Enough& enough = {});
   Result Write(const std::uint8_t* data, std::size_t count);
+  // Drops what was received and not read yet, without waiting.
+  bool FlushInput();
 
   // Any thread: wakes a blocked Read() or Write(). Returns false when the wake-up
   // could not be signalled (the port then still stops at its next time-out).

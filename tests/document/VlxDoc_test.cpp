@@ -138,6 +138,31 @@ TEST_F(VlxDocTest, BadFileFailsSaysWhyAndLeavesNoDocument) {
   }
 }
 
+TEST_F(VlxDocTest, LegacyDocumentMakesItsUnstoredLabelsInItsOwnLanguage) {
+  const int before = CurrentLanguage();
+  const std::wstring path = Wide(dir_ / "other-language.vlx");
+  std::wstring stored;
+  {
+    VlxDoc doc(QuickSetup());
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.ChangeLanguage(1));
+    ASSERT_TRUE(doc.AddInstrument(3, L"K632B1"));
+    stored = doc.FindNode(3)->VIPOFrmGrp().at(0).frmTextOptGrp_;
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+  }
+  SetCurrentLanguage(before);
+  const std::wstring inCurrent = Node(L"K632B1").VIPOFrmGrp().at(0).frmTextOptGrp_;
+  VlxDoc doc(QuickSetup());
+
+  ASSERT_TRUE(doc.OnOpenDocument(path));
+  const std::wstring loaded = doc.FindNode(3)->VIPOFrmGrp().at(0).frmTextOptGrp_;
+  doc.CloseNow();
+  SetCurrentLanguage(before);
+
+  ASSERT_NE(stored, inCurrent);  // the two languages name the group differently
+  EXPECT_EQ(loaded, stored);
+}
+
 // A GUI loop of its own: waits for the wake-up, then runs the jobs on this thread.
 struct TestLoop {
   std::mutex mutex;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "CommFakes.hpp"
+#include "LogCapture.hpp"
 #include "TestCatalogue.hpp"
 #include "network/Scheduler.hpp"
 
@@ -188,6 +189,29 @@ TEST_F(SchedulerTest, ResultJobsMoveTheLinkAndSignalEachTask) {
     EXPECT_EQ(c.settings ? n.SettingsValid() : n.ReadingsValid(), c.ok);
     EXPECT_EQ(doc_.TakeSignals(), (std::vector<Signal>{{6, c.signal}}));
     ops_.Heal();
+  }
+}
+
+TEST_F(SchedulerTest, FallingBehindTheIntervalsWarnsInTheActivityLogOnceAMinute) {
+  AddReadingsNode(4);  // xs_ = 30, xn_ = 100
+  Velmara::Test::LogCapture activity(ActivityLog());
+  struct Pass {
+    std::time_t now;
+    bool warned;
+  };
+  // 165: long past after an open, no warning; 200: 10 s late, within the interval; 290:
+  // 70 s late; 345: 35 s late but within the minute after that warning; 460: 90 s late.
+  const Pass passes[] = {{165, false}, {200, false}, {290, true}, {345, false}, {460, true}};
+
+  for (const Pass& p : passes) {
+    SCOPED_TRACE(p.now);
+    activity.Clear();
+    now_ = p.now;
+
+    EXPECT_TRUE(Step(true));
+
+    EXPECT_EQ(activity.Text().find(" Scheduler behind: instrument nr. 4 served ") != std::string::npos, p.warned)
+        << activity.Text();
   }
 }
 

@@ -57,3 +57,28 @@ TEST(PortNames, SettingsFileFollowsXdgConfigHomeOrHome) {
 }
 
 }  // namespace
+
+TEST(PortNames, OpenDiscardWaitComesFromThePortsSectionWithinItsRange) {
+  Velmara::Test::TempDir dir;
+  struct Case {
+    const char* file;  // nullptr: no settings file
+    int ms;
+  };
+  const Case cases[] = {
+      {nullptr, 1000},
+      {"[Ports]\nCOM1=/dev/ttyUSB0\n", 1000},
+      {"[Ports]\nOpenDiscardMs=0\n", 0},
+      {"[Ports]\nopendiscardms = 250\n", 250},
+      {"[Ports]\nOpenDiscardMs=1000\n", 1000},
+      {"[Ports]\nOpenDiscardMs=1001\n", 1000},
+      {"[Ports]\nOpenDiscardMs=99999999999\n", 1000},
+      {"[Ports]\nOpenDiscardMs=-5\n", 1000},
+      {"[Ports]\nOpenDiscardMs=20ms\n", 1000},
+      {"[General]\nOpenDiscardMs=20\n", 1000},
+  };
+  for (const auto& c : cases) {
+    const auto file = c.file ? dir.Write("NorvaneMonitor.conf", c.file) : dir / "none.conf";
+
+    EXPECT_EQ(SC::OpenDiscardMs(file), c.ms) << (c.file ? c.file : "no file");
+  }
+}
