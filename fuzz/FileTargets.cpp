@@ -7,7 +7,7 @@
 #include "FuzzTargets.hpp"
 #include "catalogue/InstrTables.hpp"
 #include "catalogue/XmlParse.hpp"
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 #include "network/Node.hpp"
 
 namespace Velmara::Fuzz {

@@ -20,7 +20,7 @@
 #include "catalogue/InstrTables.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "catalogue/ParamLists.hpp"
-#include "export/HistoryReader.hpp"
+#include "history/HistoryReader.hpp"
 #include "views/GraphCanvas.hpp"
 #include "views/GraphPaper.hpp"
 

@@ -13,7 +13,7 @@
 #include "catalogue/StaticDictInd.hpp"
 #include "network/DocSignal.hpp"
 #include "document/GraphOptions.hpp"
-#include "export/HistoryData.hpp"
+#include "history/HistoryData.hpp"
 #include "framework/Printable.hpp"
 #include "views/GraphViewState.hpp"
 

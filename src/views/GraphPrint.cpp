@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "export/HistoryTime.hpp"
+#include "history/HistoryTime.hpp"
 
 namespace Velmara {
 
