@@ -49,7 +49,7 @@ int PrintPages(Printable& doc, QPrinter& printer) {
   const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
   const double dpi = printer.resolution();
   const QSizeF pageUnits(PixelsToUnits(area.width(), dpi), PixelsToUnits(area.height(), dpi));
-  const int count = doc.PrintPageCount(pageUnits);
+  const int count = doc.PageCount(pageUnits);
   const PageSpan span = PagesToPrint(printer.fromPage(), printer.toPage(), count);
   if (span.first_ > span.last_) return 0;
   if (printer.docName().isEmpty()) printer.setDocName(doc.PrintTitle());
@@ -70,7 +70,7 @@ bool RenderPage(Printable& doc, QImage& image, int page) {
   const double dpiX = image.dotsPerMeterX() * 0.0254;
   const double dpiY = image.dotsPerMeterY() * 0.0254;
   const QSizeF pageUnits(PixelsToUnits(image.width(), dpiX), PixelsToUnits(image.height(), dpiY));
-  const int count = doc.PrintPageCount(pageUnits);
+  const int count = doc.PageCount(pageUnits);
   if (page < 1 || page > count) return false;
   image.fill(Qt::white);
   QPainter painter(&image);

@@ -19,7 +19,7 @@ class Printable {
  public:
   virtual ~Printable() = default;
   // Pages needed on pages of this size; asked before each print or preview.
-  virtual int PrintPageCount(const QSizeF& pageUnits) = 0;
+  virtual int PageCount(const QSizeF& pageUnits) = 0;
   virtual void PrintPage(QPainter& painter, const PageInfo& page) = 0;
   // The print job's name.
   virtual QString PrintTitle() const { return {}; }

@@ -32,7 +32,7 @@ void ScrollView::InvalidateUnits(const UnitRect& units) {
   viewport()->update(ScreenMap().ToDeviceRect(units).adjusted(-1, -1, 1, 1));
 }
 
-int ScrollView::PrintPageCount(const QSizeF& pageUnits) {
+int ScrollView::PageCount(const QSizeF& pageUnits) {
   return PagesFor(content_.height(), pageUnits.height());
 }
 

@@ -30,7 +30,7 @@ class ScrollView : public QAbstractScrollArea, public CommandMap, public Printab
   virtual void OnDraw(QPainter& painter, const UnitRect& clip) = 0;
 
   // Printing: by default the drawing is cut into pages of the page height.
-  int PrintPageCount(const QSizeF& pageUnits) override;
+  int PageCount(const QSizeF& pageUnits) override;
   void PrintPage(QPainter& painter, const PageInfo& page) override;
 
  protected:

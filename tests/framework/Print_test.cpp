@@ -39,7 +39,7 @@ class RowsView : public ScrollView {
 // A page as the views print theirs: a title, a rule under it, the page number at the right.
 class TitledPages : public Printable {
  public:
-  int PrintPageCount(const QSizeF&) override { return 3; }
+  int PageCount(const QSizeF&) override { return 3; }
   void PrintPage(QPainter& p, const PageInfo& page) override {
     p.setFont(FontInUnits(QFont(), 50));
     DrawTextUnits(p, QPointF(100, -50), "Status of the network");
@@ -89,7 +89,7 @@ TEST(Printing, ScrollViewPagesItsDrawingAndEachPageStartsAtItsBand) {
   RowsView view(75);  // 75 cm of rows
   QImage page = PaperAt254Dpi();
 
-  const int pages = view.PrintPageCount(QSizeF(2000, 2800));
+  const int pages = view.PageCount(QSizeF(2000, 2800));
   ASSERT_TRUE(RenderPage(view, page, 2));
 
   EXPECT_EQ(pages, 3);
