@@ -32,6 +32,7 @@ int HistoryReader(const std::uint8_t* data, std::size_t size) {
   const auto& codes = InstrCodes();
   const Node node(codes[data[0] % codes.size()]);
   const auto file = InputFile("history_reader", data + 1, size - 1);
+  ForgetHistoryIndexes();  // each input is a new file under the same name
   const HistoryData h = ReadHistory(node.Params(), PlotSeriesOf(node), file, 0, 4000000000L, true);
   std::filesystem::remove(file);
   for (std::size_t i = 1; i < h.times_.size(); ++i)
