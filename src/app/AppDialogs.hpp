@@ -1,0 +1,58 @@
+#pragma once
+// The windowed program's small dialogs: password check and change, instrument, instrument
+// type and language picks, number and text inputs, font and colour, About. Each runs
+// through RunModal, so a test answers it in place of a person.
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace Velmara {
+
+struct LOGFONTW;
+
+// Control numbers of the dialogs, as the program's resources name them.
+namespace Ctl {
+inline constexpr int kOldPassword = 1213;
+inline constexpr int kNewPassword = 1214;
+inline constexpr int kConfirmPassword = 1215;
+inline constexpr int kPassword = 1216;
+inline constexpr int kChoice = 1000;
+inline constexpr int kValue = 1001;
+inline constexpr int kVersion = 1303;
+inline constexpr int kNotice = 1304;
+}  // namespace Ctl
+
+// The text of the About box's version field.
+QString VersionText();
+QString LegalNotice();
+
+// Warning beep, then the masked password dialog; true at once for an empty password.
+// Information beep on a match, error beep otherwise (Cancel counts as wrong).
+bool PasswordCheck(QWidget* parent, const std::wstring& stored);
+// The new password when OK was pressed, the old one matched and the new one equals its
+// confirmation; the stored one otherwise.
+std::wstring PasswordChange(QWidget* parent, const std::wstring& stored);
+
+// mode 1: a free address; any other mode: an address in use. Empty when cancelled or when
+// nothing was chosen.
+std::optional<int> PickInstrument(QWidget* parent, const std::map<int, std::wstring>& network,
+                                  int mode);
+std::optional<std::wstring> PickInstrumentType(QWidget* parent);
+// A language other than the current one.
+std::optional<int> PickLanguage(QWidget* parent, int current);
+
+std::optional<int> AskNumber(QWidget* parent, const QString& title, int value, int min, int max);
+std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& value);
+
+// The font dialog on the record, then the colour dialog on 0x00BBGGRR; false when the font
+// dialog was cancelled.
+bool PickFont(QWidget* parent, const QString& title, LOGFONTW& font, unsigned long& rgb);
+
+void ShowAbout(QWidget* parent);
+
+}  // namespace Velmara
