@@ -66,8 +66,7 @@ QString LegalNotice() {
                  "without warranty of any kind.");
 }
 
-bool PasswordCheck(QWidget* parent, const std::wstring& stored) {
-  if (stored.empty()) return true;
+std::optional<std::wstring> AskPassword(QWidget* parent) {
   Beep(BeepKind::Warning);
   DialogSpec spec;
   spec.title_ = "Password";
@@ -75,13 +74,11 @@ bool PasswordCheck(QWidget* parent, const std::wstring& stored) {
   spec.fields_.push_back({DialogField::Kind::Password, Ctl::kPassword, "Password", "CTW_ID_PASSWORD", {}, 0, 0, {}});
   spec.buttons_ = OkCancel();
   BuiltDialog dialog(spec, DictionaryTexts(), parent);
-  const bool ok = dialog.Run() == QDialog::Accepted &&
-                  dialog.Value(Ctl::kPassword).toString().toStdWString() == stored;
-  Beep(ok ? BeepKind::Information : BeepKind::Error);
-  return ok;
+  if (dialog.Run() != QDialog::Accepted) return std::nullopt;
+  return dialog.Value(Ctl::kPassword).toString().toStdWString();
 }
 
-std::wstring PasswordChange(QWidget* parent, const std::wstring& stored) {
+std::optional<PasswordChangeInput> AskPasswordChange(QWidget* parent) {
   Beep(BeepKind::Warning);
   DialogSpec spec;
   spec.title_ = "Password";
@@ -94,13 +91,10 @@ std::wstring PasswordChange(QWidget* parent, const std::wstring& stored) {
                           "CTW_ID_CONFIRM_PASSWORD", {}, 0, 0, {}});
   spec.buttons_ = OkCancel();
   BuiltDialog dialog(spec, DictionaryTexts(), parent);
-  const bool pressed = dialog.Run() == QDialog::Accepted;
-  const std::wstring old = dialog.Value(Ctl::kOldPassword).toString().toStdWString();
-  const std::wstring fresh = dialog.Value(Ctl::kNewPassword).toString().toStdWString();
-  const std::wstring confirm = dialog.Value(Ctl::kConfirmPassword).toString().toStdWString();
-  const bool ok = pressed && old == stored && fresh == confirm;
-  Beep(ok ? BeepKind::Information : BeepKind::Error);
-  return ok ? fresh : stored;
+  if (dialog.Run() != QDialog::Accepted) return std::nullopt;
+  return PasswordChangeInput{dialog.Value(Ctl::kOldPassword).toString().toStdWString(),
+                             dialog.Value(Ctl::kNewPassword).toString().toStdWString(),
+                             dialog.Value(Ctl::kConfirmPassword).toString().toStdWString()};
 }
 
 std::optional<int> PickInstrument(QWidget* parent, const std::map<int, std::wstring>& network, int mode) {

@@ -31,12 +31,15 @@ inline constexpr int kNotice = 1304;
 QString VersionText();
 QString LegalNotice();
 
-// Warning beep, then the masked password dialog; true at once for an empty password.
-// Information beep on a match, error beep otherwise (Cancel counts as wrong).
-bool PasswordCheck(QWidget* parent, const std::wstring& stored);
-// The new password when OK was pressed, the old one matched and the new one equals its
-// confirmation; the stored one otherwise.
-std::wstring PasswordChange(QWidget* parent, const std::wstring& stored);
+// Warning beep, then the masked password dialog: the typed text, nothing on Cancel.
+std::optional<std::wstring> AskPassword(QWidget* parent);
+struct PasswordChangeInput {
+  std::wstring old_;
+  std::wstring fresh_;
+  std::wstring confirm_;
+};
+// Warning beep, then the masked old, new and confirmation fields; nothing on Cancel.
+std::optional<PasswordChangeInput> AskPasswordChange(QWidget* parent);
 
 // mode 1: a free address; any other mode: an address in use. Empty when cancelled or when
 // nothing was chosen.
@@ -50,7 +53,7 @@ std::optional<int> AskNumber(QWidget* parent, const QString& title, int value, i
 std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& value);
 
 // The font dialog on the record, then the colour dialog on 0x00BBGGRR; false when the font
-// dialog was cancelled.
+// dialog was cancelled (a cancelled colour keeps the colour).
 bool PickFont(QWidget* parent, const QString& title, LOGFONTW& font, unsigned long& rgb);
 
 void ShowAbout(QWidget* parent);

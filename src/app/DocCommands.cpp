@@ -24,6 +24,13 @@ QString Title(const char* token) {
 
 void NotYet(TheApp& app, DocHost&) { app.NotAvailableYet(); }
 
+// A refusal of the document (no access, line busy, bad value) beeps and says why.
+void Report(TheApp& app, const Result& result) {
+  if (result) return;
+  Beep(BeepKind::Error);
+  app.Message(QString::fromStdWString(result.Why()));
+}
+
 // The picked instrument, or nothing when the person cancelled.
 std::optional<int> Pick(TheApp& app, DocHost& doc) {
   return PickInstrument(Parent(app), doc.Instruments(), 0);
@@ -35,19 +42,17 @@ void Edit(TheApp& app, DocHost& doc) {
 
 void Add(TheApp& app, DocHost& doc) {
   const auto address = PickInstrument(Parent(app), doc.Instruments(), 1);
-  if (!address || doc.Instruments().count(*address) != 0) return;
+  if (!address || doc.Doc().HasNode(*address)) return;
   const auto code = PickInstrumentType(Parent(app));
   if (!code) return;
-  if (!doc.Doc().AddInstrument(*address, *code)) {
-    Beep(BeepKind::Error);
-    return;
-  }
+  const Result added = doc.Doc().AddInstrument(*address, *code);
+  Report(app, added);
   // The edit dialog follows the addition once it exists.
-  app.NotAvailableYet();
+  if (added) app.NotAvailableYet();
 }
 
 void Remove(TheApp& app, DocHost& doc) {
-  if (const auto address = Pick(app, doc)) doc.Doc().RemoveInstrument(*address);
+  if (const auto address = Pick(app, doc)) Report(app, doc.Doc().RemoveInstrument(*address));
 }
 
 void Program(TheApp& app, DocHost& doc) {
@@ -63,87 +68,98 @@ void ExportExcel(TheApp& app, DocHost& doc) {
 }
 
 void Troubleshoot(TheApp& app, DocHost& doc) {
-  if (doc.Doc().ToggleTroubleshoot() && doc.Troubleshoot()) app.OpenView(ViewKind::Serial);
+  const Result toggled = doc.Doc().ToggleTroubleshoot();
+  Report(app, toggled);
+  if (toggled && doc.Doc().Troubleshooting()) app.OpenView(ViewKind::Serial);
 }
 
-void Login(TheApp& app, DocHost& doc, bool supervisor) {
-  const bool in = supervisor ? doc.SupervisorLoggedIn() : doc.UserLoggedIn();
-  const bool now =
-      !in && PasswordCheck(Parent(app), supervisor ? doc.SupervisorPassword() : doc.UserPassword());
-  if (supervisor) {
-    doc.SetSupervisorLoggedIn(now);
-  } else {
-    doc.SetUserLoggedIn(now);
+void Login(TheApp& app, DocHost& doc, Role role) {
+  VlxDoc& d = doc.Doc();
+  if (d.LoggedIn(role)) {
+    d.LogOut(role);
+    return;
   }
+  std::wstring typed;
+  if (d.NeedsPassword(role)) {
+    const auto answer = AskPassword(Parent(app));
+    if (!answer) {
+      // Cancel counts as a wrong password.
+      Beep(BeepKind::Error);
+      d.LogOut(role);
+      return;
+    }
+    typed = *answer;
+  }
+  const Result in = d.LogIn(role, typed);
+  if (d.NeedsPassword(role)) Beep(in ? BeepKind::Information : BeepKind::Error);
 }
 
-void ChangePass(TheApp& app, DocHost& doc, bool supervisor) {
-  // Marked modified even when the change was refused, as the document always did.
-  if (supervisor) {
-    doc.SetSupervisorPassword(PasswordChange(Parent(app), doc.SupervisorPassword()));
-  } else {
-    doc.SetUserPassword(PasswordChange(Parent(app), doc.UserPassword()));
+void ChangePass(TheApp& app, DocHost& doc, Role role) {
+  const auto input = AskPasswordChange(Parent(app));
+  if (!input) {
+    Beep(BeepKind::Error);
+    return;
   }
+  // The document marks itself modified also when the change is refused.
+  const Result changed = doc.Doc().ChangePassword(role, input->old_, input->fresh_, input->confirm_);
+  Beep(changed ? BeepKind::Information : BeepKind::Error);
 }
 
 void Language(TheApp& app, DocHost& doc) {
-  if (const auto language = PickLanguage(Parent(app), CurrentLanguage())) {
-    doc.Doc().ChangeLanguage(*language);
+  if (const auto language = PickLanguage(Parent(app), doc.Doc().Language())) {
+    Report(app, doc.Doc().ChangeLanguage(*language));
   }
 }
 
-void Font(TheApp& app, DocHost& doc, int kind, DocSignal signal, const char* token) {
-  LOGFONTW& font = kind == 3 ? doc.Graph().gLF_.v_ : doc.ViewFont(kind);
-  unsigned long& rgb = kind == 3 ? doc.Graph().gRGB_.v_ : doc.ViewColour(kind);
-  if (!PickFont(Parent(app), Title(token), font, rgb)) return;
-  doc.MarkModified();
-  doc.Doc().Emit(0, signal);
+void Font(TheApp& app, DocHost& doc, FontKind kind, const char* token) {
+  ViewFont font = doc.Doc().Font(kind);
+  if (!PickFont(Parent(app), Title(token), font.font_, font.colour_)) return;
+  Report(app, doc.Doc().SetFont(kind, font));
 }
 
-void GraphChanged(DocHost& doc) {
-  doc.MarkModified();
-  doc.Doc().Emit(0, DocSignal::GraphicOption);
+// Changes the graphic options with `change` and gives them back to the document.
+template <class Change>
+void ChangeGraph(TheApp& app, DocHost& doc, Change&& change) {
+  GraphOptions options = doc.Doc().Graph();
+  if (change(options)) Report(app, doc.Doc().SetGraphOptions(options));
 }
 
 void RowsPerColumn(TheApp& app, DocHost& doc) {
-  if (const auto rows = AskNumber(Parent(app), Title("CTW_ID_EDIT_ROWSPERCOLUMN"), doc.RowsPerColumn(), 1, 1000)) {
-    doc.SetRowsPerColumn(*rows);
+  if (const auto rows = AskNumber(Parent(app), Title("CTW_ID_EDIT_ROWSPERCOLUMN"), doc.Doc().RowsPerColumn(), 1, 1000)) {
+    Report(app, doc.Doc().SetRowsPerColumn(*rows));
   }
 }
 
 void NumberFormat(TheApp& app, DocHost& doc) {
-  std::wstring& format = doc.Graph().gphNFm_.v_;
-  if (const auto text = AskText(Parent(app), Title("CTW_ID_GRAPHIC_NUMBER_FORMAT"), QString::fromStdWString(format))) {
-    format = text->toStdWString();
-    GraphChanged(doc);
-  }
+  ChangeGraph(app, doc, [&](GraphOptions& o) {
+    const auto text = AskText(Parent(app), Title("CTW_ID_GRAPHIC_NUMBER_FORMAT"), QString::fromStdWString(o.gphNFm_.v_));
+    if (text) o.gphNFm_.v_ = text->toStdWString();
+    return text.has_value();
+  });
 }
 
 void DateFormat(TheApp& app, DocHost& doc) {
-  CString& format = doc.Graph().dteFmt_.v_;
-  const QString now = QString::fromStdWString(format.s_);
-  if (const auto text = AskText(Parent(app), Title("CTW_ID_EDIT_DATEFORMAT"), now)) {
-    format.s_ = text->toStdWString();
-    GraphChanged(doc);
-  }
+  ChangeGraph(app, doc, [&](GraphOptions& o) {
+    const auto text = AskText(Parent(app), Title("CTW_ID_EDIT_DATEFORMAT"), QString::fromStdWString(o.dteFmt_.v_.s_));
+    if (text) o.dteFmt_.v_.s_ = text->toStdWString();
+    return text.has_value();
+  });
 }
 
 void DateAngle(TheApp& app, DocHost& doc) {
-  float& angle = doc.Graph().gphDAg_.v_;
-  if (const auto value = AskNumber(Parent(app), Title("CTW_ID_EDIT_GRAPHICDATEANGLE"),
-                                   static_cast<int>(angle), -90, 90)) {
-    angle = static_cast<float>(*value);
-    GraphChanged(doc);
-  }
+  ChangeGraph(app, doc, [&](GraphOptions& o) {
+    const auto value = AskNumber(Parent(app), Title("CTW_ID_EDIT_GRAPHICDATEANGLE"), static_cast<int>(o.gphDAg_.v_), -90, 90);
+    if (value) o.gphDAg_.v_ = static_cast<float>(*value);
+    return value.has_value();
+  });
 }
 
 void LineThickness(TheApp& app, DocHost& doc) {
-  float& width = doc.Graph().gphLTh_.v_;
-  if (const auto value = AskNumber(Parent(app), Title("CTW_ID_Graph_Line_Thickness"),
-                                   static_cast<int>(width), 1, 20)) {
-    width = static_cast<float>(*value);
-    GraphChanged(doc);
-  }
+  ChangeGraph(app, doc, [&](GraphOptions& o) {
+    const auto value = AskNumber(Parent(app), Title("CTW_ID_Graph_Line_Thickness"), static_cast<int>(o.gphLTh_.v_), 1, 20);
+    if (value) o.gphLTh_.v_ = static_cast<float>(*value);
+    return value.has_value();
+  });
 }
 
 const std::vector<DocCommandRow> kTable = {
@@ -151,9 +167,9 @@ const std::vector<DocCommandRow> kTable = {
     {Cmd::kAdd, "CTW_ID_EDIT_ADD", true, nullptr, Add},
     {Cmd::kRemove, "CTW_ID_EDIT_REMOVE", true, nullptr, Remove},
     {Cmd::kGlobal, "CTW_ID_EDIT_GLOBAL", true, nullptr, NotYet},
-    {Cmd::kRx, "CTW_ID_EDIT_RX", true, [](DocHost& d) { return d.RxEn(); },
-     [](TheApp&, DocHost& d) { d.Doc().ToggleRx(); }},
-    {Cmd::kTroubleshoot, "CTW_ID_EDIT_TROUBLESHOOT_S_COMM", true, [](DocHost& d) { return d.Troubleshoot(); },
+    {Cmd::kRx, "CTW_ID_EDIT_RX", true, [](DocHost& d) { return d.Doc().RxEnabled(); },
+     [](TheApp& a, DocHost& d) { Report(a, d.Doc().ToggleRx()); }},
+    {Cmd::kTroubleshoot, "CTW_ID_EDIT_TROUBLESHOOT_S_COMM", true, [](DocHost& d) { return d.Doc().Troubleshooting(); },
      Troubleshoot},
     {Cmd::kProgram, "CTW_ID_EDIT_PROGRAM", true, nullptr, Program},
     {Cmd::kViewOptions, "CTW_ID_VIEW_OPTIONS", false, nullptr,
@@ -165,42 +181,42 @@ const std::vector<DocCommandRow> kTable = {
     {Cmd::kRxStatus, "CTW_ID_VIEW_RX_STATUS", false, nullptr, NotYet},
     {Cmd::kCloseStatus, "CTW_ID_VIEW_CLOSE_STATUS", false, nullptr, NotYet},
     {Cmd::kExportExcel, "CTW_ID_VIEW_EXPORT_EXCEL", false, nullptr, ExportExcel},
-    {Cmd::kUserLogin, "CTW_ID_EDIT_LOGIN", false, [](DocHost& d) { return d.UserLoggedIn(); },
-     [](TheApp& a, DocHost& d) { Login(a, d, false); }},
-    {Cmd::kSupLogin, "CTW_ID_EDIT_LOGIN_SUP", false, [](DocHost& d) { return d.SupervisorLoggedIn(); },
-     [](TheApp& a, DocHost& d) { Login(a, d, true); }},
+    {Cmd::kUserLogin, "CTW_ID_EDIT_LOGIN", false, [](DocHost& d) { return d.Doc().LoggedIn(Role::User); },
+     [](TheApp& a, DocHost& d) { Login(a, d, Role::User); }},
+    {Cmd::kSupLogin, "CTW_ID_EDIT_LOGIN_SUP", false,
+     [](DocHost& d) { return d.Doc().LoggedIn(Role::Supervisor); },
+     [](TheApp& a, DocHost& d) { Login(a, d, Role::Supervisor); }},
     {Cmd::kChangePass, "CTW_ID_EDIT_CHANGE_PASS", false, nullptr,
-     [](TheApp& a, DocHost& d) { ChangePass(a, d, false); }},
+     [](TheApp& a, DocHost& d) { ChangePass(a, d, Role::User); }},
     {Cmd::kChangePassSup, "CTW_ID_EDIT_CHANGE_PASS_SUP", false, nullptr,
-     [](TheApp& a, DocHost& d) { ChangePass(a, d, true); }},
+     [](TheApp& a, DocHost& d) { ChangePass(a, d, Role::Supervisor); }},
     {Cmd::kLanguage, "CTW_ID_EDIT_LANGUAGE", true, nullptr, Language},
     {Cmd::kFontOptions, "CTW_ID_EDIT_FONT_OPTION", true, nullptr,
-     [](TheApp& a, DocHost& d) { Font(a, d, 0, DocSignal::FontOptions, "CTW_ID_EDIT_FONT_OPTION"); }},
+     [](TheApp& a, DocHost& d) { Font(a, d, FontKind::Options, "CTW_ID_EDIT_FONT_OPTION"); }},
     {Cmd::kFontStatus, "CTW_ID_EDIT_FONTFORSTATUS", true, nullptr,
-     [](TheApp& a, DocHost& d) { Font(a, d, 1, DocSignal::FontStatus, "CTW_ID_EDIT_FONTFORSTATUS"); }},
+     [](TheApp& a, DocHost& d) { Font(a, d, FontKind::Status, "CTW_ID_EDIT_FONTFORSTATUS"); }},
     {Cmd::kFontProgram, "CTW_ID_EDIT_FONTFORPROGRAM", true, nullptr,
-     [](TheApp& a, DocHost& d) { Font(a, d, 2, DocSignal::FontProgram, "CTW_ID_EDIT_FONTFORPROGRAM"); }},
+     [](TheApp& a, DocHost& d) { Font(a, d, FontKind::Program, "CTW_ID_EDIT_FONTFORPROGRAM"); }},
     {Cmd::kFontGraph, "CTW_ID_EDIT_FONTFORGRAPH", true, nullptr,
-     [](TheApp& a, DocHost& d) { Font(a, d, 3, DocSignal::GraphicOption, "CTW_ID_EDIT_FONTFORGRAPH"); }},
+     [](TheApp& a, DocHost& d) { Font(a, d, FontKind::Graphic, "CTW_ID_EDIT_FONTFORGRAPH"); }},
     {Cmd::kRowsPerColumn, "CTW_ID_EDIT_ROWSPERCOLUMN", true, nullptr, RowsPerColumn},
     {Cmd::kNumberFormat, "CTW_ID_GRAPHIC_NUMBER_FORMAT", true, nullptr, NumberFormat},
     {Cmd::kDateFormat, "CTW_ID_EDIT_DATEFORMAT", true, nullptr, DateFormat},
     {Cmd::kDateAngle, "CTW_ID_EDIT_GRAPHICDATEANGLE", true, nullptr, DateAngle},
     {Cmd::kDateRightAlign, "CTW_ID_EDIT_DATE_RIGHT_ALIGN", true,
-     [](DocHost& d) { return d.Graph().gphDRA_.v_; },
-     [](TheApp&, DocHost& d) {
-       d.Graph().gphDRA_.v_ = !d.Graph().gphDRA_.v_;
-       GraphChanged(d);
+     [](DocHost& d) { return d.Doc().Graph().gphDRA_.v_; },
+     [](TheApp& a, DocHost& d) {
+       ChangeGraph(a, d, [](GraphOptions& o) { return o.gphDRA_.v_ = !o.gphDRA_.v_, true; });
      }},
     {Cmd::kRegularSpacing, "CTW_ID_EDIT_GRAPHIC_SPACING", true,
-     [](DocHost& d) { return d.Graph().gphRSp_.v_; },
-     [](TheApp&, DocHost& d) {
-       d.Graph().gphRSp_.v_ = !d.Graph().gphRSp_.v_;
-       GraphChanged(d);
+     [](DocHost& d) { return d.Doc().Graph().gphRSp_.v_; },
+     [](TheApp& a, DocHost& d) {
+       ChangeGraph(a, d, [](GraphOptions& o) { return o.gphRSp_.v_ = !o.gphRSp_.v_, true; });
      }},
     {Cmd::kLineThickness, "CTW_ID_Graph_Line_Thickness", true, nullptr, LineThickness},
     {Cmd::kIntervalsDhms, "CTW_ID_EDIT_TIME_INTERVALS_AS_DHMS", true,
-     [](DocHost& d) { return d.IntervalsAsDhms(); }, [](TheApp&, DocHost& d) { d.ToggleIntervalsAsDhms(); }},
+     [](DocHost& d) { return d.Doc().IntervalsAsDhms(); },
+     [](TheApp& a, DocHost& d) { Report(a, d.Doc().ToggleIntervalDisplay()); }},
     {Cmd::kModifyAlarm, "CTW_ID_EDIT_MODIFY_THE_ALARM_PROGR", true, nullptr,
      [](TheApp&, DocHost& d) { EditTheAlarm(d.Doc().Folder()); }},
     {Cmd::kTestAlarm, "CTW_ID_EDIT_TEST_THE_ALARM_PROGR", false, nullptr,

@@ -2,9 +2,6 @@
 
 #include <QFileInfo>
 
-#include "base/Utf8.hpp"
-#include "document/VlxDocF.hpp"
-
 namespace Velmara {
 
 DocHost::DocHost(VlxDoc::Setup setup) : doc_(std::make_unique<VlxDoc>(std::move(setup))) {}
@@ -17,67 +14,13 @@ QString DocHost::Title() const {
   return QFileInfo(QString::fromStdWString(path)).fileName();
 }
 
-bool DocHost::RxEn() const { return doc_->IsOpen() && doc_->Content().pIStd_->net_.RxEn(); }
-bool DocHost::Troubleshoot() const {
-  return doc_->IsOpen() && doc_->Content().pIStd_->net_.Troubleshoot();
-}
-bool DocHost::UserLoggedIn() const { return doc_->IsOpen() && doc_->Content().pIStd_->userLoggedIn_; }
-bool DocHost::SupervisorLoggedIn() const {
-  return doc_->IsOpen() && doc_->Content().pIStd_->supLoggedIn_;
-}
-bool DocHost::Modified() const { return doc_->IsOpen() && doc_->Content().pIStd_->modified_; }
-bool DocHost::IntervalsAsDhms() const { return doc_->Content().pIStd_->tm_dhms_.v_; }
-int DocHost::RowsPerColumn() const { return doc_->Content().pIStd_->prgRows_.v_; }
-
 std::map<int, std::wstring> DocHost::Instruments() const {
   std::map<int, std::wstring> out;
-  for (const auto& [address, node] : doc_->Content().pIStd_->net_.Map()) {
-    out[address] = node.Opt().nm_;
+  for (int address : doc_->Addresses()) {
+    const auto options = doc_->NodeOptions(address);
+    out[address] = options ? options->nm_ : std::wstring();
   }
   return out;
-}
-
-const std::wstring& DocHost::UserPassword() const { return doc_->Content().pIStd_->pass_; }
-const std::wstring& DocHost::SupervisorPassword() const { return doc_->Content().pIStd_->passSup_; }
-
-void DocHost::SetUserLoggedIn(bool on) {
-  doc_->Content().pIStd_->userLoggedIn_ = on;
-  doc_->Emit(0, DocSignal::UserLogin);
-}
-void DocHost::SetSupervisorLoggedIn(bool on) {
-  doc_->Content().pIStd_->supLoggedIn_ = on;
-  doc_->Emit(0, DocSignal::SupervisorLogin);
-}
-void DocHost::SetUserPassword(const std::wstring& pass) {
-  doc_->Content().pIStd_->pass_ = pass;
-  MarkModified();
-}
-void DocHost::SetSupervisorPassword(const std::wstring& pass) {
-  doc_->Content().pIStd_->passSup_ = pass;
-  MarkModified();
-}
-void DocHost::SetRowsPerColumn(int rows) {
-  doc_->Content().pIStd_->prgRows_.v_ = rows;
-  MarkModified();
-  doc_->Emit(0, DocSignal::RowsPerColumn);
-}
-void DocHost::ToggleIntervalsAsDhms() {
-  bool& dhms = doc_->Content().pIStd_->tm_dhms_.v_;
-  dhms = !dhms;
-  MarkModified();
-  doc_->Emit(0, DocSignal::RowsPerColumn);
-  doc_->Emit(0, DocSignal::IntervalDisplay);
-}
-void DocHost::MarkModified() { doc_->Content().pIStd_->modified_ = true; }
-GraphOptions& DocHost::Graph() { return doc_->Content().pIGph_->gO_; }
-
-LOGFONTW& DocHost::ViewFont(int kind) {
-  VlxDocIMFC& f = *doc_->Content().pIMFC_;
-  return kind == 0 ? f.oLF_.v_ : kind == 1 ? f.sLF_.v_ : f.pLF_.v_;
-}
-unsigned long& DocHost::ViewColour(int kind) {
-  VlxDocIMFC& f = *doc_->Content().pIMFC_;
-  return kind == 0 ? f.oRGB_.v_ : kind == 1 ? f.sRGB_.v_ : f.pRGB_.v_;
 }
 
 }  // namespace Velmara

@@ -90,7 +90,7 @@ void TakeScreenshots(TheApp& app, const QString& folder) {
     });
     app.Frame().RunCommand(StdCmd::kAppAbout);
   }
-  if (app.Document() != nullptr && app.Document()->Doc().ChangeLanguage(1)) {
+  if (app.Document() != nullptr && app.Document()->Doc().ChangeLanguage(1).ok()) {
     Settle();
     Save(app.Frame(), folder, QStringLiteral("main-window-it"));
     ShootMenu(app, 1, folder, QStringLiteral("menu-edit-it"));

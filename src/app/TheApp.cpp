@@ -1,6 +1,7 @@
 #include "app/TheApp.hpp"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -11,8 +12,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <exception>
 #include <filesystem>
 
@@ -232,10 +235,15 @@ void TheApp::Discard() {
 
 namespace {
 
-std::unique_ptr<DocHost> MakeHost(TheApp& app, std::function<void()> wake) {
+std::unique_ptr<DocHost> MakeHost(std::function<void()> wake) {
   VlxDoc::Setup setup;
   setup.wake_ = std::move(wake);
-  (void)app;
+  // While a command waits for the line to pause, the windows keep painting; what a person
+  // types waits for the command to end.
+  setup.pauseWait_ = [](std::chrono::milliseconds upTo) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(upTo.count()));
+    std::this_thread::sleep_for(std::min(upTo, std::chrono::milliseconds(20)));
+  };
   return std::make_unique<DocHost>(std::move(setup));
 }
 
@@ -244,8 +252,8 @@ std::unique_ptr<DocHost> MakeHost(TheApp& app, std::function<void()> wake) {
 bool TheApp::NewDocument() {
   // Only one network at a time: a second one is refused without a word.
   if (doc_) return true;
-  auto host = MakeHost(*this, [this] { WakeForJobs(); });
-  if (!host->Doc().OnNewDocument()) return false;
+  auto host = MakeHost([this] { WakeForJobs(); });
+  if (!host->Doc().OnNewDocument()) return false;  // another network is open
   Adopt(std::move(host));
   OpenView(ViewKind::Options);
   return true;
@@ -261,19 +269,20 @@ bool TheApp::OpenDocument(const QString& path) {
   }
   if (doc_) return false;
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  auto host = MakeHost(*this, [this] { WakeForJobs(); });
-  bool ok = false;
+  auto host = MakeHost([this] { WakeForJobs(); });
+  Result opened;
   {
     WaitCursor wait;
-    ok = host->Doc().OnOpenDocument(absolute.toStdWString());
+    opened = host->Doc().OnOpenDocument(absolute.toStdWString());
   }
-  Beep(ok ? BeepKind::Information : BeepKind::Error);
-  if (!ok) {
+  Beep(opened ? BeepKind::Information : BeepKind::Error);
+  if (!opened) {
     const QString reason = QFileInfo::exists(absolute)
                                ? AppText("CTW_Open_unreadable", "The file is not a readable network document.")
                                : AppText("CTW_Open_missing", "The file does not exist.");
     ShowMessage(frame_.get(),
-                AppText("CTW_Open_failed", "The document cannot be opened: ") + absolute + "\n" + reason,
+                AppText("CTW_Open_failed", "The document cannot be opened: ") + absolute + "\n" + reason +
+                    "\n" + QString::fromStdWString(opened.Why()),
                 MessageIcon::Stop);
     return false;
   }
@@ -289,18 +298,20 @@ bool TheApp::SaveDocument() {
   if (!doc_) return false;
   const std::wstring path = doc_->Doc().PathName();
   if (path.empty()) return SaveDocumentAs();
-  bool ok = false;
+  Result saved;
   {
     WaitCursor wait;
-    ok = doc_->Doc().OnSaveDocument(path);
+    saved = doc_->Doc().OnSaveDocument(path);
   }
-  Beep(ok ? BeepKind::Information : BeepKind::Error);
-  if (!ok) {
+  Beep(saved ? BeepKind::Information : BeepKind::Error);
+  // The reason is shown: an empty box left people guessing.
+  if (!saved) {
     ShowMessage(frame_.get(),
-                AppText("CTW_Save_failed", "The document cannot be saved: ") + QString::fromStdWString(path),
+                AppText("CTW_Save_failed", "The document cannot be saved: ") + QString::fromStdWString(path) +
+                    "\n" + QString::fromStdWString(saved.Why()),
                 MessageIcon::Stop);
   }
-  return ok;
+  return saved.ok();
 }
 
 bool TheApp::SaveDocumentAs() {
@@ -329,33 +340,35 @@ bool TheApp::SaveDocumentAs() {
                 MessageIcon::Stop);
     return false;
   }
-  bool ok = false;
+  Result saved;
   {
     WaitCursor wait;
-    ok = doc_->Doc().OnSaveDocument(path.toStdWString());
+    saved = doc_->Doc().OnSaveDocument(path.toStdWString());
   }
-  Beep(ok ? BeepKind::Information : BeepKind::Error);
-  if (ok) {
+  Beep(saved ? BeepKind::Information : BeepKind::Error);
+  if (saved) {
     recent_.Add(path);
     recent_.Save();
     SetAllText();
   } else {
     std::error_code ec;
     std::filesystem::remove(std::filesystem::path(path.toStdString()), ec);
-    ShowMessage(frame_.get(), AppText("CTW_Save_failed", "The document cannot be saved: ") + path,
+    ShowMessage(frame_.get(),
+                AppText("CTW_Save_failed", "The document cannot be saved: ") + path + "\n" +
+                    QString::fromStdWString(saved.Why()),
                 MessageIcon::Stop);
   }
-  return ok;
+  return saved.ok();
 }
 
 bool TheApp::CloseDocument() {
   if (!doc_) return true;
   VlxDoc& doc = doc_->Doc();
-  if (doc.IsOpen() && doc_->RxEn() && !doc.Access()) {
+  if (doc.IsOpen() && doc.RxEnabled() && !doc.Access()) {
     Beep(BeepKind::Error);
     return false;
   }
-  if (doc_->Modified()) {
+  if (doc.Modified()) {
     const QString text = AppText("CTW_Save_changes", "Save changes to ") + doc_->Title() + QStringLiteral("?");
     switch (ShowMessage(frame_.get(), text, MessageIcon::Question, MessageButtons::YesNoCancel)) {
       case MessageAnswer::Yes:
@@ -393,11 +406,12 @@ void TheApp::NotAvailableYet() {
 
 void TheApp::RefreshChildPanes() {
   if (!frame_) return;
-  const QString rx = doc_ && doc_->RxEn() ? QStringLiteral("RX") : QString();
-  const QString log = !doc_ ? QString()
-                      : doc_->SupervisorLoggedIn() ? QStringLiteral("LOG2")
-                      : doc_->UserLoggedIn()       ? QStringLiteral("LOG")
-                                                   : QString();
+  const VlxDoc* doc = doc_ ? &doc_->Doc() : nullptr;
+  const QString rx = doc != nullptr && doc->RxEnabled() ? QStringLiteral("RX") : QString();
+  const QString log = doc == nullptr                      ? QString()
+                      : doc->LoggedIn(Role::Supervisor) ? QStringLiteral("LOG2")
+                      : doc->LoggedIn(Role::User)       ? QStringLiteral("LOG")
+                                                        : QString();
   for (ChildFrame* child : frame_->Children()) {
     child->Status().SetPaneText(1, rx);
     child->Status().SetPaneText(2, log);

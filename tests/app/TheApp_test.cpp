@@ -84,7 +84,7 @@ TEST(TheApp, StartsWithTranslatedMenusAndSwitchesToItalian) {
   EXPECT_EQ(english, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
   EXPECT_EQ(italian, (QStringList{"&File", "&Modifica", "&Visualizza", "F&inestra", "&Guida"}));
   EXPECT_EQ(global.text_.value_or(QString()), QString("Opzioni &globali\tCtrl+G"));
-  EXPECT_TRUE(s.Doc().Modified());
+  EXPECT_TRUE(s.Doc().Doc().Modified());
   SetCurrentLanguage(0);
 }
 
@@ -109,7 +109,7 @@ struct Trace {
 };
 
 Trace Observe(Started& s, int id, const Answers& answers) {
-  return {answers.shown_, s.Doc().Modified(), s.app.Frame().UpdateCommand(id).checked_,
+  return {answers.shown_, s.Doc().Doc().Modified(), s.app.Frame().UpdateCommand(id).checked_,
           s.app.Frame().Status().PaneText(0)};
 }
 
@@ -117,7 +117,7 @@ TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
   ASSERT_TRUE(s.Doc().Doc().AddInstrument(7, InstrCodes().front()));
-  s.Doc().SetUserPassword(L"secret");
+  ASSERT_TRUE(s.Doc().Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
   std::vector<int> guarded;
   for (const DocCommandRow& row : DocCommandTable()) {
     if (row.access_) guarded.push_back(row.id_);
@@ -142,7 +142,7 @@ TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
   {
     Answers login(QStringLiteral("secret"));
     s.app.Frame().RunCommand(Cmd::kUserLogin);
-    ASSERT_TRUE(s.Doc().UserLoggedIn());
+    ASSERT_TRUE(s.Doc().Doc().LoggedIn(Role::User));
   }
   for (int id : guarded) {
     if (std::find(silent.begin(), silent.end(), id) != silent.end()) continue;
@@ -194,7 +194,7 @@ TEST(TheApp, ClosingWithReceptionOnNeedsAccess) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
   s.app.Frame().RunCommand(Cmd::kRx);
-  s.Doc().SetUserPassword(L"secret");
+  ASSERT_TRUE(s.Doc().Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
   Answers dontSave;
 
   const bool closed = s.app.CloseDocument();
@@ -214,7 +214,7 @@ TEST(TheApp, AnExceptionInACommandIsLoggedAndTheLoopGoesOn) {
   s.app.Frame().RunCommand(Cmd::kRx);
 
   EXPECT_NE(errors.Text().find("Error in TheApp::Run(): handler broke"), std::string::npos) << errors.Text();
-  EXPECT_TRUE(s.Doc().RxEn());
+  EXPECT_TRUE(s.Doc().Doc().RxEnabled());
 }
 
 struct OpenCase {
