@@ -5,6 +5,8 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,8 @@ std::optional<std::wstring> Choose(QWidget* parent, const char* titleKey, const 
   DialogSpec spec;
   spec.title_ = title;
   spec.titleKey_ = titleKey;
+  // The request, also inside the dialog: window managers may hide the title.
+  spec.fields_.push_back({DialogField::Kind::Label, 0, title, titleKey, {}, 0, 0, {}});
   DialogField field;
   field.kind_ = DialogField::Kind::Choice;
   field.id_ = Ctl::kChoice;
@@ -57,6 +61,23 @@ std::optional<std::wstring> Choose(QWidget* parent, const char* titleKey, const 
 }
 
 }  // namespace
+
+QPixmap ProgramPicture() {
+  QPixmap picture(480, 240);
+  picture.fill(QColor(0x1f, 0x3a, 0x5f));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPointSize(26);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRect(0, 40, 480, 100), Qt::AlignCenter, QStringLiteral("Norvane Monitor"));
+  font.setPointSize(11);
+  font.setBold(false);
+  painter.setFont(font);
+  painter.drawText(QRect(0, 140, 480, 60), Qt::AlignCenter, VersionText());
+  return picture;
+}
 
 QString VersionText() { return QStringLiteral("doc ") + "K650B" + "4" + " rev " + "10.01"; }
 
@@ -162,21 +183,17 @@ void ShowAbout(QWidget* parent) {
   dialog.setWindowTitle(AppText("CTW_ID_APP_ABOUT", "About").remove(QLatin1Char('&')));
   auto* layout = new QVBoxLayout(&dialog);
   auto* picture = new QLabel(&dialog);
-  picture->setText(AppText("CTW_Application_Name", "Norvane Monitor"));
-  QFont big = picture->font();
-  big.setPointSize(big.pointSize() * 2);
-  big.setBold(true);
-  picture->setFont(big);
-  layout->addWidget(picture);
+  picture->setPixmap(ProgramPicture().scaledToWidth(360, Qt::SmoothTransformation));
+  layout->addWidget(picture, 0, Qt::AlignHCenter);
   auto* version = new QLineEdit(VersionText(), &dialog);
   version->setObjectName(QString::number(Ctl::kVersion));
   version->setReadOnly(true);
   layout->addWidget(version);
-  auto* notice = new QLineEdit(LegalNotice(), &dialog);
+  auto* notice = new QPlainTextEdit(LegalNotice(), &dialog);
   notice->setObjectName(QString::number(Ctl::kNotice));
   notice->setReadOnly(true);
   notice->setMinimumWidth(420);
-  notice->setCursorPosition(0);
+  notice->setFixedHeight(notice->fontMetrics().lineSpacing() * 4);
   layout->addWidget(notice);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   buttons->button(QDialogButtonBox::Ok)->setText(AppText("CTW_OK", "OK"));

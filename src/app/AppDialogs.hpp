@@ -3,6 +3,7 @@
 // type and language picks, number and text inputs, font and colour, About. Each runs
 // through RunModal, so a test answers it in place of a person.
 
+#include <QPixmap>
 #include <QString>
 
 #include <map>
@@ -27,6 +28,8 @@ inline constexpr int kVersion = 1303;
 inline constexpr int kNotice = 1304;
 }  // namespace Ctl
 
+// The program's picture: the splash and the About box show it.
+QPixmap ProgramPicture();
 // The text of the About box's version field.
 QString VersionText();
 QString LegalNotice();

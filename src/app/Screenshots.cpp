@@ -60,6 +60,9 @@ void ShootMenu(TheApp& app, int popupIndex, const QString& folder, const QString
 
 void TakeScreenshots(TheApp& app, const QString& folder) {
   QDir().mkpath(folder);
+  // The same size on every machine, with or without a window manager to maximise it.
+  app.Frame().showNormal();
+  app.Frame().resize(1000, 640);
   Settle(30);
   Save(app.Frame(), folder, QStringLiteral("main-window"));
   if (app.Document() != nullptr) {
@@ -95,7 +98,8 @@ void TakeScreenshots(TheApp& app, const QString& folder) {
     Save(app.Frame(), folder, QStringLiteral("main-window-it"));
     ShootMenu(app, 1, folder, QStringLiteral("menu-edit-it"));
   }
-  QApplication::quit();
+  // Not quit(): that closes the windows, and the open document would ask to be saved.
+  QCoreApplication::exit(0);
 }
 
 }  // namespace Velmara

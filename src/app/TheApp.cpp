@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPainter>
@@ -55,23 +56,6 @@ constexpr std::chrono::milliseconds kSplashMinimum{2000};
 // 1 May 2007, 17:20:00 UTC: a clock earlier than this is surely wrong.
 constexpr std::time_t kEarliestPlausibleClock = 1178040000;
 
-QPixmap SplashPicture() {
-  QPixmap picture(480, 240);
-  picture.fill(QColor(0x1f, 0x3a, 0x5f));
-  QPainter painter(&picture);
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setPointSize(26);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 40, 480, 100), Qt::AlignCenter, QStringLiteral("Norvane Monitor"));
-  font.setPointSize(11);
-  font.setBold(false);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 140, 480, 60), Qt::AlignCenter, VersionText());
-  return picture;
-}
-
 bool IsDocumentName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
   return suffix == QLatin1String("vlxd") || suffix == QLatin1String("vlx");
@@ -96,7 +80,7 @@ bool TheApp::InitInstance(const QStringList& arguments) {
   recent_.Load();
   QPointer<Splash> splash;
   if (!line.Has("nologo")) {
-    splash = new Splash(SplashPicture(), kSplashMinimum, 0, [this]() -> QWidget* { return frame_.get(); });
+    splash = new Splash(ProgramPicture(), kSplashMinimum, 0, [this]() -> QWidget* { return frame_.get(); });
     splash->show();
     QApplication::processEvents();
   }
@@ -174,11 +158,21 @@ void TheApp::SetAllText() {
   frame_->Status().SetPaneText(2, AppText("CTW_STB_NUM", "NUM"));
   frame_->Status().SetPaneText(3, AppText("CTW_STB_SCRL", "SCRL"));
   frame_->SetTextProvider(DictionaryTexts());
-  if (doc_) {
-    doc_->SetUntitledName(kinds_.Get(ViewKind::Options).Strings().Get(DocString::FileNewName));
-    frame_->RefreshCaptions(*doc_);
-  }
+  if (doc_) doc_->SetUntitledName(kinds_.Get(ViewKind::Options).Strings().Get(DocString::FileNewName));
+  RefreshCaptions();
   RefreshChildPanes();
+}
+
+void TheApp::RefreshCaptions() {
+  if (!doc_) return;
+  for (ChildFrame* child : frame_->ChildrenOf(*doc_)) {
+    // "Status - network.vlxd": the kind's window title before the document's.
+    child->setWindowTitle(child->Template().Strings().Get(DocString::WindowTitle) + doc_->Title());
+    if (auto* placeholder = qobject_cast<QLabel*>(child->View());
+        placeholder != nullptr && placeholder->objectName() == QLatin1String(kPlaceholderName)) {
+      placeholder->setText(AppText("CTW_Not_available_yet", "This window is not available yet"));
+    }
+  }
 }
 
 void TheApp::InstallCommands() {
@@ -392,7 +386,7 @@ void TheApp::OpenView(ViewKind kind) {
   if (!doc_) return;
   if (!ViewKinds::Available(kind)) NotAvailableYet();
   frame_->OpenView(kinds_.Get(kind), *doc_);
-  frame_->RefreshCaptions(*doc_);
+  RefreshCaptions();
   RefreshChildPanes();
 }
 

@@ -70,6 +70,7 @@ class TheApp : public CommandMap {
   void InstallCommands();
   void SetUpFrame();
   void RefreshChildPanes();
+  void RefreshCaptions();
   void OnDocSignal(int address, int signal);
   void WakeForJobs();
   bool Adopt(std::unique_ptr<DocHost> host);

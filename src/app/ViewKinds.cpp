@@ -27,6 +27,7 @@ namespace {
 QWidget* Placeholder() {
   auto* label = new QLabel(AppText("CTW_Not_available_yet", "This window is not available yet"));
   label->setAlignment(Qt::AlignCenter);
+  label->setObjectName(kPlaceholderName);
   return label;
 }
 

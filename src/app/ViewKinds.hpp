@@ -9,6 +9,9 @@
 
 namespace Velmara {
 
+// The object name of the stand-in widget of a view kind not built yet.
+inline constexpr const char* kPlaceholderName = "NotAvailableYet";
+
 enum class ViewKind { Options, Status, Serial, Graphic, Program, OldOptions };
 
 class ViewKinds {
