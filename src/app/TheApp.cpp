@@ -167,7 +167,11 @@ void TheApp::RefreshCaptions() {
   if (!doc_) return;
   for (ChildFrame* child : frame_->ChildrenOf(*doc_)) {
     // "Status - network.vlxd": the kind's window title before the document's.
-    child->setWindowTitle(child->Template().Strings().Get(DocString::WindowTitle) + doc_->Title());
+    QString kind = child->Template().Strings().Get(DocString::WindowTitle);
+    if (&child->Template() == &kinds_.Get(ViewKind::Serial)) {
+      kind = AppText("CTW_Serial_Line_Troubleshooting_Title", "Serial line troubleshooting - ");
+    }
+    child->setWindowTitle(kind + doc_->Title());
     if (auto* placeholder = qobject_cast<QLabel*>(child->View());
         placeholder != nullptr && placeholder->objectName() == QLatin1String(kPlaceholderName)) {
       placeholder->setText(AppText("CTW_Not_available_yet", "This window is not available yet"));
