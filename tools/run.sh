@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the program's main job: live supervision.
 #   tools/run.sh               a demonstration: two simulated instruments on a pseudo-terminal,
-#                              supervised by norvane-monitor --headless until Ctrl-C
+#                              supervised by norvane-monitor in its windows when a display is
+#                              there ($DISPLAY or $WAYLAND_DISPLAY), else by
+#                              norvane-monitor --headless until Ctrl-C
 #   tools/run.sh ARGS...       runs norvane-monitor with these arguments
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +35,11 @@ Supervising $doc
   history:     $demo/VL_Master_Log_0007.txt, $demo/VL_Master_Log_0012.txt
   logs:        $bin/VL_Activity_Log_W.txt, VL_Error_Log_W.txt, VL_Ser_Comm_Log_W.txt
   look:        build/bin/norvane-tool history $doc 7 --from 0 --to 2000000000
-Press Ctrl-C to stop.
 INFO
-NORVANE_COM1="$demo/line" "$bin/norvane-monitor" --headless "$doc"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "The windows open on your display; close the document, then the program, to stop."
+  NORVANE_COM1="$demo/line" "$bin/norvane-monitor" "$doc"
+else
+  echo "No display: running without windows. Press Ctrl-C to stop."
+  NORVANE_COM1="$demo/line" "$bin/norvane-monitor" --headless "$doc"
+fi

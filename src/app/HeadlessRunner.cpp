@@ -28,7 +28,9 @@ std::filesystem::path ProgramPath() {
   return ec ? std::filesystem::path() : path;
 }
 
-void OpenLogs() {
+}  // namespace
+
+void OpenProgramLogs() {
   const std::filesystem::path folder = ProgramFolder();
   ErrorLog().Open(folder / kErrorLogName);
   ActivityLog().Open(folder / kActivityLogName);
@@ -36,6 +38,8 @@ void OpenLogs() {
                 << ProgramPath().string() << "\n";
   SerCommLog().Open(folder / kSerCommLogName);
 }
+
+namespace {
 
 // A job's exception ends that job only; the loop goes on with the rest.
 void RunJobs(VlxDoc& doc) {
@@ -72,7 +76,7 @@ int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop) {
       return 1;
   }
 
-  OpenLogs();
+  OpenProgramLogs();
   const std::wstring failure = LoadXmlResources(ResourceFolder(), false);
   if (!failure.empty()) {
     Say(ToUtf8(failure));

@@ -13,6 +13,9 @@ namespace Velmara {
 // alarms and failed registrations are printed to standard output. Returns the exit code:
 // 0 after a clean end, 1 when the program could not start (the reason on stderr). The
 // loop is made by the caller before anything else, so an early SIGTERM is kept for it.
+// Opens the error, activity and serial logs beside the program and writes the start line.
+void OpenProgramLogs();
+
 int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop);
 
 }  // namespace Velmara

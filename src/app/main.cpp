@@ -4,11 +4,18 @@
 #include <string>
 
 #include "app/HeadlessRunner.hpp"
+#ifdef NV_WINDOWED
+#include "app/TheApp.hpp"
+#endif
 
 namespace {
 
 const char* kUsage =
-    "usage: norvane-monitor --headless DOC\n"
+    "usage: norvane-monitor [-nologo] [DOC]\n"
+    "       norvane-monitor --headless DOC\n"
+    "  DOC              the network document (.vlxd, or .vlx of the older format) to open in\n"
+    "                   the windows; without one a new document is made\n"
+    "  -nologo          no start-up picture (also /nologo, nologo as an option)\n"
     "  --headless DOC   run the document's communication, registrations, alarms and scripts\n"
     "                   without windows until SIGINT or SIGTERM\n";
 
@@ -30,7 +37,10 @@ int main(int argc, char** argv) {
     }
     return Velmara::RunHeadless(argv[2], *loop);
   }
-  std::cerr << "norvane-monitor: the windowed interface is not built yet; run it with --headless DOC\n"
-            << kUsage;
+#ifdef NV_WINDOWED
+  return Velmara::RunWindowed(argc, argv);
+#else
+  std::cerr << "norvane-monitor: this build has no windows; run it with --headless DOC\n" << kUsage;
   return 2;
+#endif
 }

@@ -101,7 +101,9 @@ TEST(Headless, RefusesWhatItCannotRun) {
   Velmara::Test::TempDir dir;
   const fs::path program = InstallProgram(dir / "prog", true);
   const fs::path bare = InstallProgram(dir / "bare", false);
-  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string()};
+  // Nobody answers the windowed program's messages: they go to stderr.
+  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                        "NORVANE_UNATTENDED=1"};
   struct Case {
     fs::path program;
     std::vector<std::string> args;
@@ -109,7 +111,7 @@ TEST(Headless, RefusesWhatItCannotRun) {
     std::string says;
   };
   const Case cases[] = {
-      {program, {}, 2, "windowed interface is not built yet"},
+      {program, {"-nologo", (dir / "notes.txt").string()}, 1, "Not a network document"},
       {program, {"--headless"}, 2, "--headless needs exactly one document"},
       {program, {"--headless", (dir / "missing.vlxd").string()}, 1, "No such file or directory"},
       {bare, {"--headless", (dir / "missing.vlxd").string()}, 1, "Dictionary load failed"},

@@ -1,0 +1,18 @@
+#!/bin/sh
+# open-help.sh PAGE: shows help/<language>/PAGE beside the program with xdg-open. What goes
+# wrong is written to the program's error log, which the operator already knows to read.
+prog=$(cd "$(dirname "$0")/.." && pwd)
+page=$1
+lng=$(printf '%s' "${LC_ALL:-${LC_MESSAGES:-${LANG:-en}}}" | cut -c1-2)
+file="$prog/help/$lng/$page"
+[ -f "$file" ] || file="$prog/help/en/$page"
+log() { printf '\n%s %s\n' "$(date '+%Y-%m-%d %H:%M:%S')" "$*" >>"$prog/VL_Error_Log_W.txt"; }
+if [ ! -f "$file" ]; then
+  log "Help: no page $page in $prog/help"
+  exit 1
+fi
+if ! command -v xdg-open >/dev/null 2>&1; then
+  log "Help: xdg-open is not installed; the page is $file"
+  exit 1
+fi
+exec xdg-open "$file"

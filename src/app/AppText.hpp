@@ -1,0 +1,19 @@
+#pragma once
+// Visible texts of the windowed program: the dictionary's translation of a token in the
+// current language, or the given text where the dictionary has no such token.
+
+#include <QString>
+
+#include <string>
+
+#include "framework/TextProvider.hpp"
+
+namespace Velmara {
+
+QString AppText(const char* token, const char* fallback = "");
+// What the framework asks for menu, tool bar and dialog texts.
+TextProvider DictionaryTexts();
+// A popup or item text as the menus show it: at most 100 characters.
+QString MenuText(const QString& text);
+
+}  // namespace Velmara

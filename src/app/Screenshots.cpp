@@ -1,0 +1,105 @@
+#include "app/Screenshots.hpp"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QThread>
+
+#include "app/AppMenus.hpp"
+#include "app/DocHost.hpp"
+#include "app/TheApp.hpp"
+#include "base/LockedLog.hpp"
+#include "base/TimeStamp.hpp"
+#include "framework/ChildFrame.hpp"
+#include "framework/MainFrame.hpp"
+#include "framework/MenuBuilder.hpp"
+#include "framework/Modal.hpp"
+#include "framework/StdCommands.hpp"
+
+namespace Velmara {
+
+namespace {
+
+void Settle(int rounds = 10) {
+  for (int i = 0; i < rounds; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(30);
+  }
+}
+
+void Save(QWidget& widget, const QString& folder, const QString& name) {
+  const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+  if (!widget.grab().save(path)) {
+    ErrorLog() << TimeStampText() << " Screenshot not written: " << path.toStdString() << "\n";
+  }
+}
+
+void ShootView(TheApp& app, ViewKind kind, const QString& folder, const QString& name) {
+  app.OpenView(kind);
+  if (ChildFrame* child = app.Frame().ActiveChild()) child->showMaximized();
+  Settle();
+  Save(app.Frame(), folder, name);
+}
+
+void ShootMenu(TheApp& app, int popupIndex, const QString& folder, const QString& name) {
+  QMenuBar& bar = *app.Frame().menuBar();
+  const auto actions = bar.actions();
+  if (popupIndex >= actions.size() || actions[popupIndex]->menu() == nullptr) return;
+  QMenu& menu = *actions[popupIndex]->menu();
+  QMetaObject::invokeMethod(&menu, "aboutToShow");
+  menu.popup(bar.mapToGlobal(bar.actionGeometry(actions[popupIndex]).bottomLeft()));
+  Settle();
+  Save(menu, folder, name);
+  menu.hide();
+}
+
+}  // namespace
+
+void TakeScreenshots(TheApp& app, const QString& folder) {
+  QDir().mkpath(folder);
+  // The same size on every machine, with or without a window manager to maximise it.
+  app.Frame().showNormal();
+  app.Frame().resize(1000, 640);
+  Settle(30);
+  Save(app.Frame(), folder, QStringLiteral("main-window"));
+  if (app.Document() != nullptr) {
+    ShootView(app, ViewKind::Status, folder, QStringLiteral("status-view"));
+    ShootView(app, ViewKind::Options, folder, QStringLiteral("options-view"));
+    ShootView(app, ViewKind::Serial, folder, QStringLiteral("serial-view"));
+    app.Frame().RunCommand(StdCmd::kWindowTile);
+    Settle();
+    Save(app.Frame(), folder, QStringLiteral("tiled"));
+    ShootMenu(app, 1, folder, QStringLiteral("menu-edit"));
+    ShootMenu(app, 2, folder, QStringLiteral("menu-view"));
+    {
+      ScopedModalResponder grab([&folder](QDialog& dialog) {
+        dialog.show();
+        Settle();
+        Save(dialog, folder, QStringLiteral("dialog-language"));
+        return static_cast<int>(QDialog::Rejected);
+      });
+      app.Frame().RunCommand(Cmd::kLanguage);
+    }
+  }
+  {
+    ScopedModalResponder grab([&folder](QDialog& dialog) {
+      dialog.show();
+      Settle();
+      Save(dialog, folder, QStringLiteral("dialog-about"));
+      return static_cast<int>(QDialog::Accepted);
+    });
+    app.Frame().RunCommand(StdCmd::kAppAbout);
+  }
+  if (app.Document() != nullptr && app.Document()->Doc().ChangeLanguage(1).ok()) {
+    Settle();
+    Save(app.Frame(), folder, QStringLiteral("main-window-it"));
+    ShootMenu(app, 1, folder, QStringLiteral("menu-edit-it"));
+  }
+  // Not quit(): that closes the windows, and the open document would ask to be saved.
+  QCoreApplication::exit(0);
+}
+
+}  // namespace Velmara

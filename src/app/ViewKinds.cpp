@@ -1,0 +1,135 @@
+#include "app/ViewKinds.hpp"
+
+#include <QLabel>
+
+#include "app/AppText.hpp"
+#include "app/DocHost.hpp"
+#include "app/AppMenus.hpp"
+
+// The view classes join as they are built; until then a kind shows a placeholder.
+#if __has_include("views/StsView.hpp")
+#include "views/StsView.hpp"
+#define NV_HAVE_STSVIEW 1
+#endif
+#if __has_include("views/OptView.hpp")
+#include "views/OptView.hpp"
+#define NV_HAVE_OPTVIEW 1
+#endif
+#if __has_include("views/SerView.hpp")
+#include "views/SerView.hpp"
+#define NV_HAVE_SERVIEW 1
+#endif
+
+namespace Velmara {
+
+namespace {
+
+QWidget* Placeholder() {
+  auto* label = new QLabel(AppText("CTW_Not_available_yet", "This window is not available yet"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setObjectName(kPlaceholderName);
+  return label;
+}
+
+VlxDoc& DocOf(FrameDocument& doc) { return static_cast<DocHost&>(doc).Doc(); }
+
+template <class View>
+DocTemplate::ViewFactory FactoryOf() {
+  return [](FrameDocument& doc) -> QWidget* { return new View(DocOf(doc), nullptr); };
+}
+
+DocTemplate::ViewFactory PlaceholderFactory() {
+  return [](FrameDocument&) { return Placeholder(); };
+}
+
+struct KindRow {
+  ViewKind kind_;
+  int resource_;
+  bool graphicMenu_;
+  DocTemplate::ViewFactory factory_;
+};
+
+std::vector<KindRow> Rows() {
+  return {
+#ifdef NV_HAVE_OPTVIEW
+      {ViewKind::Options, 129, false, FactoryOf<OptView>()},
+#else
+      {ViewKind::Options, 129, false, PlaceholderFactory()},
+#endif
+#ifdef NV_HAVE_STSVIEW
+      {ViewKind::Status, 130, false, FactoryOf<StsView>()},
+#else
+      {ViewKind::Status, 130, false, PlaceholderFactory()},
+#endif
+#ifdef NV_HAVE_SERVIEW
+      {ViewKind::Serial, 130, false, FactoryOf<SerView>()},
+#else
+      {ViewKind::Serial, 130, false, PlaceholderFactory()},
+#endif
+      {ViewKind::Graphic, 131, true, PlaceholderFactory()},
+      {ViewKind::Program, 132, false, PlaceholderFactory()},
+#ifdef NV_HAVE_OPTVIEW
+      {ViewKind::OldOptions, 133, false, FactoryOf<OptView>()},
+#else
+      {ViewKind::OldOptions, 133, false, PlaceholderFactory()},
+#endif
+  };
+}
+
+const QString kDocTail = QStringLiteral("\n.vlxd\nVlxDoc.Document\nVlxDocs Document");
+
+}  // namespace
+
+ViewKinds::ViewKinds() {
+  for (KindRow& row : Rows()) {
+    const MenuTable* menu = row.graphicMenu_ ? &GraphicMenu() : &DocumentMenu();
+    templates_.push_back(std::make_unique<DocTemplate>(row.resource_, menu, std::move(row.factory_),
+                                                       QStringLiteral("\n\n\n\n.vlxd\nVlxDoc.Document\nVlxDocs Document")));
+  }
+  Retranslate();
+}
+
+void ViewKinds::Retranslate() {
+  const QString nl = QStringLiteral("\n");
+  const QString options = AppText("CTW_Options_Title", "Options - ") + nl + AppText("CTW_Options", "Options") +
+                          nl + AppText("CTW_Options_new", "Network") + nl;
+  Get(ViewKind::Options).SetDocString(options + AppText("CTW_Options_files", "Network files") +
+                                      QStringLiteral(" (*.vlxd)") + kDocTail);
+  const QString status = AppText("CTW_Status_Title", "Status - ") + nl + AppText("CTW_Status", "Status") +
+                         QStringLiteral("\n\n\n.vlxd\nVlxDoc.Document\nVlxDocs Document");
+  Get(ViewKind::Status).SetDocString(status);
+  Get(ViewKind::Graphic).SetDocString(
+      QStringLiteral("Graphic\nGraphic\n\n\n.vlxd\nVlxDoc.Document\nVlxDocs Document"));
+  Get(ViewKind::Program).SetDocString(status);
+  Get(ViewKind::OldOptions)
+      .SetDocString(options + AppText("CTW_Options_files_old", "Old network files") +
+                    QStringLiteral(" (*.vlx)\n.vlx\nVlxDoc.Document\nVlxDocs Document"));
+}
+
+QString ViewKinds::FileFilters() const {
+  std::vector<DocString> strings;
+  for (const auto& t : templates_) strings.push_back(t->Strings());
+  return JoinFileFilters(strings);
+}
+
+bool ViewKinds::Available(ViewKind kind) {
+  switch (kind) {
+#ifdef NV_HAVE_OPTVIEW
+    case ViewKind::Options:
+    case ViewKind::OldOptions:
+      return true;
+#endif
+#ifdef NV_HAVE_STSVIEW
+    case ViewKind::Status:
+      return true;
+#endif
+#ifdef NV_HAVE_SERVIEW
+    case ViewKind::Serial:
+      return true;
+#endif
+    default:
+      return false;
+  }
+}
+
+}  // namespace Velmara

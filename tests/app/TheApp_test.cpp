@@ -1,0 +1,270 @@
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../framework/EventLoop.hpp"
+#include "LogCapture.hpp"
+#include "app/AppDialogs.hpp"
+#include "app/AppMenus.hpp"
+#include "app/DocCommands.hpp"
+#include "app/DocHost.hpp"
+#include "app/TheApp.hpp"
+#include "catalogue/Dictionary.hpp"
+#include "catalogue/InstrTables.hpp"
+#include "framework/DialogBuilder.hpp"
+#include "framework/MainFrame.hpp"
+#include "framework/Modal.hpp"
+#include "framework/PaneStatusBar.hpp"
+#include "framework/StdCommands.hpp"
+
+namespace Velmara {
+namespace {
+
+// The program started as a person starts it, without the picture, on a new document.
+struct Started {
+  Started() {
+    EXPECT_TRUE(app.InitInstance({"-nologo"}));
+    Velmara::Test::SpinUntil([] { return false; }, 50);
+  }
+  ~Started() { app.ExitInstance(); }
+
+  DocHost& Doc() { return *app.Document(); }
+  QStringList Popups() {
+    Velmara::Test::SpinUntil([] { return false; }, 20);
+    QStringList titles;
+    for (QAction* a : app.Frame().menuBar()->actions()) titles << a->text();
+    return titles;
+  }
+
+  TheApp app;
+};
+
+// Answers every dialog: counts it, and fills the password field when there is one.
+struct Answers {
+  explicit Answers(QString password = {}, int result = QDialog::Rejected)
+      : responder_([this, password, result](QDialog& dialog) {
+          ++shown_;
+          if (auto* built = qobject_cast<BuiltDialog*>(&dialog)) {
+            if (built->Control(Ctl::kPassword) != nullptr) {
+              built->SetValue(Ctl::kPassword, password);
+              return static_cast<int>(QDialog::Accepted);
+            }
+          }
+          if (qobject_cast<QMessageBox*>(&dialog) != nullptr) return static_cast<int>(QMessageBox::No);
+          return result;
+        }) {}
+  int shown_ = 0;
+  ScopedModalResponder responder_;
+};
+
+TEST(TheApp, StartsWithTranslatedMenusAndSwitchesToItalian) {
+  Started s;
+  const QStringList english = s.Popups();
+  {
+    ScopedModalResponder pickItalian([](QDialog& dialog) {
+      static_cast<BuiltDialog&>(dialog).SetValue(Ctl::kChoice, 1);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    s.app.Frame().RunCommand(Cmd::kLanguage);
+  }
+  const QStringList italian = s.Popups();
+  const CommandState global = s.app.Frame().UpdateCommand(Cmd::kGlobal);
+
+  EXPECT_EQ(english, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
+  EXPECT_EQ(italian, (QStringList{"&File", "&Modifica", "&Visualizza", "F&inestra", "&Guida"}));
+  EXPECT_EQ(global.text_.value_or(QString()), QString("Opzioni &globali\tCtrl+G"));
+  EXPECT_TRUE(s.Doc().Doc().Modified());
+  SetCurrentLanguage(0);
+}
+
+TEST(TheApp, ClosingTheDocumentBringsBackTheMainMenu) {
+  Started s;
+  Answers dontSave;
+
+  const bool closed = s.app.CloseDocument();
+
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(s.app.Document(), nullptr);
+  EXPECT_EQ(s.Popups(), (QStringList{"&File", "&View", "&Help"}));
+}
+
+// What one command changed, as seen from outside.
+struct Trace {
+  int dialogs;
+  bool modified;
+  bool checked;
+  QString message;
+  bool operator==(const Trace&) const = default;
+};
+
+Trace Observe(Started& s, int id, const Answers& answers) {
+  return {answers.shown_, s.Doc().Doc().Modified(), s.app.Frame().UpdateCommand(id).checked_,
+          s.app.Frame().Status().PaneText(0)};
+}
+
+TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  ASSERT_TRUE(s.Doc().Doc().AddInstrument(7, InstrCodes().front()));
+  ASSERT_TRUE(s.Doc().Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
+  std::vector<int> guarded;
+  for (const DocCommandRow& row : DocCommandTable()) {
+    if (row.access_) guarded.push_back(row.id_);
+  }
+  // Commands whose run leaves no trace a test can see from here.
+  const std::vector<int> silent = {Cmd::kModifyAlarm};
+
+  for (int id : guarded) {
+    SCOPED_TRACE(id);
+    Answers answers;
+    s.app.Frame().SetMessage("idle");
+    const Trace before = Observe(s, id, answers);
+    const auto beepsBefore = beeps.Kinds().size();
+
+    s.app.Frame().RunCommand(id);
+
+    EXPECT_EQ(Observe(s, id, answers), before);
+    ASSERT_EQ(beeps.Kinds().size(), beepsBefore + 1);
+    EXPECT_EQ(beeps.Kinds().back(), BeepKind::Error);
+  }
+
+  {
+    Answers login(QStringLiteral("secret"));
+    s.app.Frame().RunCommand(Cmd::kUserLogin);
+    ASSERT_TRUE(s.Doc().Doc().LoggedIn(Role::User));
+  }
+  for (int id : guarded) {
+    if (std::find(silent.begin(), silent.end(), id) != silent.end()) continue;
+    SCOPED_TRACE(id);
+    Answers answers;
+    s.app.Frame().SetMessage("idle");
+    const Trace before = Observe(s, id, answers);
+
+    s.app.Frame().RunCommand(id);
+
+    EXPECT_NE(Observe(s, id, answers), before);
+  }
+}
+
+TEST(TheApp, UpdateHandlersShowTheCheckMarks) {
+  Started s;
+  const int toggles[] = {Cmd::kRx,           Cmd::kTroubleshoot,   Cmd::kDateRightAlign, Cmd::kRegularSpacing,
+                         Cmd::kIntervalsDhms, Cmd::kUserLogin,      Cmd::kSupLogin};
+
+  for (int id : toggles) {
+    SCOPED_TRACE(id);
+    const CommandState before = s.app.Frame().UpdateCommand(id);
+
+    s.app.Frame().RunCommand(id);
+    const CommandState after = s.app.Frame().UpdateCommand(id);
+
+    EXPECT_TRUE(before.checkable_);
+    EXPECT_NE(before.checked_, after.checked_);
+    EXPECT_TRUE(after.enabled_);
+  }
+  EXPECT_FALSE(s.app.Frame().UpdateCommand(Cmd::kGlobal).checkable_);
+}
+
+TEST(TheApp, TheCloseBoxDoesNothingWhileADocumentIsOpen) {
+  Started s;
+  Answers dontSave;
+
+  const bool byBoxWithDocument = s.app.MayCloseMainWindow(true);
+  s.app.Frame().RunCommand(StdCmd::kAppExit);
+  const bool documentClosedByExit = s.app.Document() == nullptr;
+  const bool byBoxWithout = s.app.MayCloseMainWindow(true);
+
+  EXPECT_FALSE(byBoxWithDocument);
+  EXPECT_TRUE(documentClosedByExit);
+  EXPECT_TRUE(byBoxWithout);
+}
+
+TEST(TheApp, ClosingWithReceptionOnNeedsAccess) {
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  s.app.Frame().RunCommand(Cmd::kRx);
+  ASSERT_TRUE(s.Doc().Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
+  Answers dontSave;
+
+  const bool closed = s.app.CloseDocument();
+
+  EXPECT_FALSE(closed);
+  EXPECT_NE(s.app.Document(), nullptr);
+  EXPECT_EQ(beeps.Kinds().back(), BeepKind::Error);
+}
+
+TEST(TheApp, AnExceptionInACommandIsLoggedAndTheLoopGoesOn) {
+  Velmara::Test::LogCapture errors(ErrorLog());
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  s.Doc().Commands().On(Cmd::kTestAlarm, [] { throw std::runtime_error("handler broke"); });
+
+  s.app.Frame().RunCommand(Cmd::kTestAlarm);
+  s.app.Frame().RunCommand(Cmd::kRx);
+
+  EXPECT_NE(errors.Text().find("Error in TheApp::Run(): handler broke"), std::string::npos) << errors.Text();
+  EXPECT_TRUE(s.Doc().Doc().RxEnabled());
+}
+
+struct OpenCase {
+  const char* name;
+  std::string content;  // null-free text written to the file
+  bool exists;
+  const char* says;
+};
+
+class OpenRefusal : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenRefusal, LeavesTheProgramRunningWithoutAHalfOpenDocument) {
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  Answers dontSave;
+  ASSERT_TRUE(s.app.CloseDocument());
+  const OpenCase& c = GetParam();
+  const QString path = QDir::temp().filePath(QString("nv-open-%1-%2").arg(QCoreApplication::applicationPid()).arg(c.name));
+  if (c.exists) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.content.data(), static_cast<qint64>(c.content.size()));
+  }
+  QString said;
+  ScopedModalResponder read([&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) said = box->text();
+    return static_cast<int>(QMessageBox::Ok);
+  });
+
+  const bool opened = s.app.OpenDocument(path);
+
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(s.app.Document(), nullptr);
+  EXPECT_FALSE(VlxDoc::AnyOpen());
+  EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
+  EXPECT_EQ(beeps.Kinds().back(), BeepKind::Error);
+  QFile::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheApp, OpenRefusal,
+    ::testing::Values(OpenCase{"garbage.vlxd", "<not a document", true, "cannot be opened"},
+                      OpenCase{"empty.vlx", "", true, "cannot be opened"},
+                      OpenCase{"missing.vlxd", "", false, "does not exist"},
+                      OpenCase{"notes.txt", "text", true, "Not a network document"}),
+    [](const auto& param) {
+      std::string name = param.param.name;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
+
+}  // namespace
+}  // namespace Velmara
