@@ -36,10 +36,10 @@
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "framework/Beep.hpp"
-#include "framework/ChildFrame.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/FileDialogs.hpp"
 #include "framework/FrameworkApp.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "framework/PrintJob.hpp"
@@ -94,7 +94,7 @@ bool TheApp::InitInstance(const QStringList& arguments) {
 
   kinds_.Retranslate();
   QApplication::setApplicationDisplayName(AppText("CTW_Application_Name", "Norvane Monitor"));
-  frame_ = std::make_unique<MainFrame>();
+  frame_ = std::make_unique<MdiMainFrame>();
   SetUpFrame();
 
   if (line.file_.empty()) {
@@ -117,7 +117,7 @@ bool TheApp::InitInstance(const QStringList& arguments) {
 }
 
 void TheApp::SetUpFrame() {
-  MainFrame& f = *frame_;
+  MdiMainFrame& f = *frame_;
   f.SetApplicationTarget(this);
   f.SetRecentFiles(&recent_);
   f.SetTextProvider(DictionaryTexts());
@@ -131,7 +131,7 @@ void TheApp::SetUpFrame() {
     return found ? QString::fromStdWString(TextAt(pos)) : text;
   });
   f.SetCloseGuard([this](bool byWindowSystem) { return MayCloseMainWindow(byWindowSystem); });
-  f.SetChildCloseGuard([this](ChildFrame& child) {
+  f.SetChildCloseGuard([this](MdiChildFrame& child) {
     // Closing the last view closes the document, after the document agrees.
     if (!doc_ || frame_->ChildrenOf(child.Document()).size() > 1) return true;
     frame_->Poster().Post([this] { CloseDocument(); });
@@ -165,7 +165,7 @@ void TheApp::SetAllText() {
 
 void TheApp::RefreshCaptions() {
   if (!doc_) return;
-  for (ChildFrame* child : frame_->ChildrenOf(*doc_)) {
+  for (MdiChildFrame* child : frame_->ChildrenOf(*doc_)) {
     // "Status - network.vlxd": the kind's window title before the document's.
     QString kind = child->Template().Strings().Get(DocString::WindowTitle);
     if (&child->Template() == &kinds_.Get(ViewKind::Serial)) {
@@ -410,7 +410,7 @@ void TheApp::RefreshChildPanes() {
                       : doc->LoggedIn(Role::Supervisor) ? QStringLiteral("LOG2")
                       : doc->LoggedIn(Role::User)       ? QStringLiteral("LOG")
                                                         : QString();
-  for (ChildFrame* child : frame_->Children()) {
+  for (MdiChildFrame* child : frame_->Children()) {
     child->Status().SetPaneText(1, rx);
     child->Status().SetPaneText(2, log);
   }
