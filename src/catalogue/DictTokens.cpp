@@ -311,5 +311,14 @@ const StaticDictInd CTW_LS_no_link(L"CTW_LS_no_link");
 const StaticDictInd CTW_LS_yes_link(L"CTW_LS_yes_link");
 const StaticDictInd CTW_LS_int_link(L"CTW_LS_int_link");
 const StaticDictInd CTW_LS_lost_link(L"CTW_LS_lost_link");
+const StaticDictInd CTW_Decoded_Trace(L"CTW_Decoded_Trace");
+const StaticDictInd CTW_Trace_Read(L"CTW_Trace_Read");
+const StaticDictInd CTW_Trace_Write(L"CTW_Trace_Write");
+const StaticDictInd CTW_Trace_End(L"CTW_Trace_End");
+const StaticDictInd CTW_Trace_Broadcast(L"CTW_Trace_Broadcast");
+const StaticDictInd CTW_Trace_Other(L"CTW_Trace_Other");
+const StaticDictInd CTW_Trace_Sum_Ok(L"CTW_Trace_Sum_Ok");
+const StaticDictInd CTW_Trace_Sum_Bad(L"CTW_Trace_Sum_Bad");
+const StaticDictInd CTW_Trace_Malformed(L"CTW_Trace_Malformed");
 
 }  // namespace Velmara

@@ -263,5 +263,15 @@ extern const StaticDictInd CTW_LS_no_link;
 extern const StaticDictInd CTW_LS_yes_link;
 extern const StaticDictInd CTW_LS_int_link;
 extern const StaticDictInd CTW_LS_lost_link;
+// The serial view's decoded trace.
+extern const StaticDictInd CTW_Decoded_Trace;
+extern const StaticDictInd CTW_Trace_Read;
+extern const StaticDictInd CTW_Trace_Write;
+extern const StaticDictInd CTW_Trace_End;
+extern const StaticDictInd CTW_Trace_Broadcast;
+extern const StaticDictInd CTW_Trace_Other;
+extern const StaticDictInd CTW_Trace_Sum_Ok;
+extern const StaticDictInd CTW_Trace_Sum_Bad;
+extern const StaticDictInd CTW_Trace_Malformed;
 
 }  // namespace Velmara

@@ -1,8 +1,11 @@
 #include "views/SerTrace.hpp"
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 
+#include "catalogue/DictTokens.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "serial/HexRec.hpp"
 
 namespace Velmara {
@@ -79,6 +82,60 @@ std::vector<TraceRecord> DecodeTraceLine(std::wstring_view line) {
     pos += records.back().size_;
   }
   return records;
+}
+
+}  // namespace Velmara
+
+namespace Velmara {
+
+namespace {
+
+const StaticDictInd& KindToken(TraceKind kind) {
+  switch (kind) {
+    case TraceKind::Read: return CTW_Trace_Read;
+    case TraceKind::Write: return CTW_Trace_Write;
+    case TraceKind::End: return CTW_Trace_End;
+    case TraceKind::Broadcast: return CTW_Trace_Broadcast;
+    case TraceKind::Other: break;
+  }
+  return CTW_Trace_Other;
+}
+
+const StaticDictInd& CheckToken(TraceCheck check) {
+  switch (check) {
+    case TraceCheck::Ok: return CTW_Trace_Sum_Ok;
+    case TraceCheck::Bad: return CTW_Trace_Sum_Bad;
+    case TraceCheck::Malformed: break;
+  }
+  return CTW_Trace_Malformed;
+}
+
+std::wstring RecordText(const TraceRecord& r) {
+  std::wstring text;
+  if (r.instrument_ >= 0) {
+    text = L"#" + std::to_wstring(r.instrument_);
+  } else if (r.addressField_ >= 0) {
+    wchar_t field[8];
+    std::swprintf(field, 8, L"0x%04X", static_cast<unsigned>(r.addressField_));
+    text = field;
+  } else {
+    text = L"?";
+  }
+  if (r.type_ >= 0) text += L" " + Translate(KindToken(r.kind_));
+  if (r.block_) text += L" blk " + std::to_wstring(*r.block_);
+  if (r.type_ >= 0) text += L" len " + std::to_wstring(r.length_);
+  return text + L" " + Translate(CheckToken(r.check_));
+}
+
+}  // namespace
+
+std::wstring TraceText(const std::vector<TraceRecord>& records) {
+  std::wstring text;
+  for (const TraceRecord& r : records) {
+    if (!text.empty()) text += L" | ";
+    text += RecordText(r);
+  }
+  return text;
 }
 
 }  // namespace Velmara

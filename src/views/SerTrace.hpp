@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,5 +39,9 @@ TraceKind TraceKindOf(int type);
 // hexadecimal digits (the shortest record), so time stamps and quoted colons are no
 // records; digits past the record's own length are not part of it.
 std::vector<TraceRecord> DecodeTraceLine(std::wstring_view line);
+
+// What the records say, in the current language: "#12 read blk 3 len 4 checksum ok" per
+// record, records apart by " | "; empty without a record.
+std::wstring TraceText(const std::vector<TraceRecord>& records);
 
 }  // namespace Velmara

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewsFixture.hpp"
 #include "views/SerTrace.hpp"
 
 namespace Velmara {
@@ -61,6 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{L"09:05:03_ Going to receive readings for instrument nr. 1 ...", {}},
         TraceCase{L"sent, now waiting for \":\" ... :0018 not received", {}},
         TraceCase{L"", {}}));
+
+struct TraceTextCase {
+  const wchar_t* line;
+  const wchar_t* text;
+};
+
+class TraceTextTable : public Test::ViewsCatalogue, public ::testing::WithParamInterface<TraceTextCase> {};
+
+TEST_P(TraceTextTable, SaysWhatTheRecordsMeanInTheCurrentLanguage) {
+  EXPECT_EQ(TraceText(DecodeTraceLine(GetParam().line)), GetParam().text) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceTextTable,
+    ::testing::Values(
+        TraceTextCase{L":02180184000F52", L"#1 EN CTW_Trace_Read blk 0 len 2 EN CTW_Trace_Sum_Ok"},
+        TraceTextCase{L":0018058B59", L"#5 EN CTW_Trace_Broadcast len 0 EN CTW_Trace_Sum_Bad"},
+        TraceTextCase{L":002001825D", L"0x2001 EN CTW_Trace_End len 0 EN CTW_Trace_Sum_Ok"},
+        TraceTextCase{L":02180184000f52", L"#1 EN CTW_Trace_Read blk 0 len 2 EN CTW_Trace_Malformed"},
+        TraceTextCase{L":0018018265 :0018017F68",
+                      L"#1 EN CTW_Trace_End len 0 EN CTW_Trace_Sum_Ok | #1 EN CTW_Trace_Other len 0 EN CTW_Trace_Sum_Ok"},
+        TraceTextCase{L"09:05:03_ Going to receive readings", L""}));
 
 }  // namespace
 }  // namespace Velmara

@@ -1,0 +1,68 @@
+#pragma once
+// The serial troubleshooting view: the document's ring of serial text lines, the newest
+// kept in sight; a growth repaints only the band of new lines. Its context menu can show
+// beside each raw record line what the records mean.
+
+#include <QFont>
+
+#include <cstdint>
+
+#ifndef Q_MOC_RUN
+#include <boost/signals2/connection.hpp>
+#endif
+
+#include "network/DocSignal.hpp"
+#include "framework/ScrollView.hpp"
+#include "views/SerViewRules.hpp"
+#include "views/ViewBasics.hpp"
+
+namespace Velmara {
+
+class VlxDoc;
+
+class SerView : public ScrollView {
+ public:
+  explicit SerView(VlxDoc& doc, QWidget* parent = nullptr);
+  ~SerView() override;
+
+  void OnSignal(int address, DocSignal signal);
+
+  // The decoded trace beside each line holding records; off at first.
+  void SetTraceShown(bool shown);
+  bool TraceShown() const { return trace_; }
+  const SerCursor& Cursor() const { return cursor_; }
+  int LineHeight() const { return lineHeight_; }
+  // The ring lines the viewport shows now.
+  SerRows VisibleRows() const;
+
+  void OnDraw(QPainter& painter, const UnitRect& clip) override;
+  int PrintPageCount(const QSizeF& pageUnits) override;
+  void PrintPage(QPainter& painter, const PageInfo& page) override;
+  QString PrintTitle() const override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void Measure();
+  void Grow(DocSignal signal);
+  void ShowNewest();
+  void UpdateExtent();
+  // Draws line `index` of the ring with its top at y; its width in units.
+  int DrawLine(QPainter& painter, std::size_t index, double top) const;
+
+  VlxDoc& doc_;
+  QFont font_;
+  QFont traceFont_;
+  int lineHeight_ = 40;
+  SerCursor cursor_;
+  std::uint64_t started_ = 0;  // lines the ring had started at the last update
+  int widest_ = 0;
+  bool trace_ = false;
+  boost::signals2::scoped_connection connection_;
+};
+
+}  // namespace Velmara

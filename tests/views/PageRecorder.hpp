@@ -1,0 +1,74 @@
+#pragma once
+// A paint device that keeps the texts and lines drawn on it, in the device's pixels: a
+// printed page a test can read.
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QLineF>
+#include <QPointF>
+#include <QString>
+#include <QTransform>
+
+#include <vector>
+
+namespace Velmara::Test {
+
+struct RecordedText {
+  QString text_;
+  QPointF at_;  // baseline start
+};
+
+class RecordingEngine : public QPaintEngine {
+ public:
+  RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState& changed) override {
+    if (changed.state() & QPaintEngine::DirtyTransform) transform_ = changed.transform();
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawTextItem(const QPointF& p, const QTextItem& item) override {
+    texts_.push_back({item.text(), transform_.map(p)});
+  }
+  void drawLines(const QLineF* lines, int count) override {
+    for (int i = 0; i < count; ++i) lines_.push_back(transform_.map(lines[i]));
+  }
+  Type type() const override { return QPaintEngine::User; }
+
+  std::vector<RecordedText> texts_;
+  std::vector<QLineF> lines_;
+
+ private:
+  QTransform transform_;
+};
+
+class PageRecorder : public QPaintDevice {
+ public:
+  PageRecorder(int width, int height, int dpi) : width_(width), height_(height), dpi_(dpi) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  RecordingEngine& Engine() { return engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return width_;
+      case PdmHeight: return height_;
+      case PdmWidthMM: return width_ * 254 / dpi_ / 10;
+      case PdmHeightMM: return height_ * 254 / dpi_ / 10;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return dpi_;
+      case PdmDepth: return 32;
+      case PdmNumColors: return 0x7fffffff;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+
+ private:
+  int width_;
+  int height_;
+  int dpi_;
+  mutable RecordingEngine engine_;
+};
+
+}  // namespace Velmara::Test

@@ -1,0 +1,81 @@
+#pragma once
+// The widget tests' fixture: one offscreen application, the tests' own catalogue, and an
+// open document on a line where nobody answers.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
+
+#include <chrono>
+#include <memory>
+#include <string_view>
+
+#include "TestCatalogue.hpp"
+#include "base/LockedLog.hpp"
+#include "catalogue/Dictionary.hpp"
+#include "document/VlxDoc.hpp"
+
+namespace Velmara::Test {
+
+inline VlxDoc::Setup SilentLine() {
+  VlxDoc::Setup setup;
+  setup.pause_ = PauseTimes{std::chrono::milliseconds(2000), std::chrono::milliseconds(1)};
+  setup.comm_.timing.pass = std::chrono::milliseconds(1);
+  setup.comm_.timing.firstSleep = std::chrono::milliseconds(1);
+  setup.comm_.ops.receiveReadings = [](int, std::size_t, VUC&, const SerComm::SerialLogSink&) { return false; };
+  setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
+  setup.comm_.ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&,
+                                  const SerComm::SerialLogSink&) {};
+  setup.comm_.ops.appendMasterLog = [](int, const VUC&, const std::filesystem::path&, SerComm::MasterLogKind) {
+    return false;
+  };
+  return setup;
+}
+
+class ViewWidgets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_views_widgets";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+  }
+  void SetUp() override {
+    UseTestCatalogue();
+    SetCurrentLanguage(0);
+    // The serial text and the document's life go to the logs: keep them off the output.
+    SerCommLog().SetTap([](std::string_view) {});
+    ActivityLog().SetTap([](std::string_view) {});
+    doc_ = std::make_unique<VlxDoc>(SilentLine());
+    ASSERT_TRUE(doc_->OnNewDocument());
+  }
+  void TearDown() override {
+    doc_.reset();
+    SerCommLog().SetTap({});
+    ActivityLog().SetTap({});
+  }
+
+  // Instruments 1..count of the small model.
+  void AddInstruments(int count) {
+    for (int a = 1; a <= count; ++a) ASSERT_TRUE(doc_->AddInstrument(a, L"K632B1")) << a;
+  }
+
+  std::unique_ptr<VlxDoc> doc_;
+};
+
+// Collects what a widget was asked to repaint.
+class PaintRegions : public QObject {
+ public:
+  QRegion painted_;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted_ += static_cast<QPaintEvent*>(event)->region();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace Velmara::Test
