@@ -51,7 +51,8 @@ std::unique_ptr<VlxDoc> OpenDocument() {
   setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
   setup.comm_.ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&,
                                   const SerComm::SerialLogSink&) {};
-  setup.comm_.ops.appendMasterLog = [](int, const VUC&, const std::filesystem::path&, SerComm::MasterLogKind) {
+  setup.comm_.ops.appendMasterLog = [](int, const ParList&, const InstrPars&, const std::filesystem::path&,
+                                        MasterLogKind) {
     return false;
   };
   auto doc = std::make_unique<VlxDoc>(setup);

@@ -81,7 +81,7 @@ void OptView::OnDraw(QPainter& painter, const UnitRect& clip) {
   }
 }
 
-int OptView::PrintPageCount(const QSizeF& pageUnits) {
+int OptView::PageCount(const QSizeF& pageUnits) {
   Refresh();
   const Extent extent = OptScrollExtent(measure_, addresses_.size());
   return TablePrintOf(extent.width_, layout_.pitch_, addresses_.size(), static_cast<int>(pageUnits.width()),

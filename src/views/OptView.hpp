@@ -27,7 +27,7 @@ class OptView : public ScrollView {
   void OnSignal(int address, DocSignal signal);
 
   void OnDraw(QPainter& painter, const UnitRect& clip) override;
-  int PrintPageCount(const QSizeF& pageUnits) override;
+  int PageCount(const QSizeF& pageUnits) override;
   void PrintPage(QPainter& painter, const PageInfo& page) override;
   QString PrintTitle() const override;
 

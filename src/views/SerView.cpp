@@ -166,7 +166,7 @@ void SerView::OnDraw(QPainter& painter, const UnitRect& clip) {
   }
 }
 
-int SerView::PrintPageCount(const QSizeF& pageUnits) {
+int SerView::PageCount(const QSizeF& pageUnits) {
   const std::size_t held = doc_.IsOpen() ? doc_.SerialLines().Size() : 0;
   return SerPrintOf(held, static_cast<int>(pageUnits.height())).pages_;
 }

@@ -36,7 +36,7 @@ class SerView : public ScrollView {
   SerRows VisibleRows() const;
 
   void OnDraw(QPainter& painter, const UnitRect& clip) override;
-  int PrintPageCount(const QSizeF& pageUnits) override;
+  int PageCount(const QSizeF& pageUnits) override;
   void PrintPage(QPainter& painter, const PageInfo& page) override;
   QString PrintTitle() const override;
 

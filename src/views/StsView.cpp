@@ -133,7 +133,7 @@ void StsView::OnDraw(QPainter& painter, const UnitRect& clip) {
   UpdateExtent();
 }
 
-int StsView::PrintPageCount(const QSizeF& pageUnits) {
+int StsView::PageCount(const QSizeF& pageUnits) {
   Refresh();
   // The content width needs every status text measured, not only the ones shown.
   for (int address : active_)

@@ -170,7 +170,7 @@ TEST_F(GphViewTest, ThePrintLoopDrawsTheStripsOnThePage) {
     }
   EXPECT_GT(upper, 50);
   EXPECT_GT(lower, 50);
-  EXPECT_EQ(view.PrintPageCount(QSizeF(2970, 2100)), 1);
+  EXPECT_EQ(view.PageCount(QSizeF(2970, 2100)), 1);
   EXPECT_FALSE(view.State().Busy());
   EXPECT_TRUE(view.State().RestyleNeeded() || !view.Canvas().Style().printing_);
 }

@@ -50,7 +50,7 @@ TEST_P(ViewPrint, PagesHoldTheirFrameAndEveryRowOnce) {
   for (int i = 1; i <= kRows; ++i) doc_->SerialTroubleshootText(L"trace line " + std::to_wstring(i) + L"\n");
   const auto view = GetParam().make(*doc_);
   const QSizeF a5(PixelsToUnits(583, kDpi), PixelsToUnits(827, kDpi));
-  const int pages = view->PrintPageCount(a5);
+  const int pages = view->PageCount(a5);
   ASSERT_GT(pages, 1);
   int rows = 0;
   for (int page = 1; page <= pages; ++page) {
@@ -82,7 +82,7 @@ TEST_P(ViewPrint, PagesHoldTheirFrameAndEveryRowOnce) {
 
 TEST_P(ViewPrint, EmptyDocumentPrintsOnePage) {
   const auto view = GetParam().make(*doc_);
-  EXPECT_EQ(view->PrintPageCount(QSizeF(1480, 2100)), 1);
+  EXPECT_EQ(view->PageCount(QSizeF(1480, 2100)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

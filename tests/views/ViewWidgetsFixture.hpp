@@ -29,7 +29,8 @@ inline VlxDoc::Setup SilentLine() {
   setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
   setup.comm_.ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&,
                                   const SerComm::SerialLogSink&) {};
-  setup.comm_.ops.appendMasterLog = [](int, const VUC&, const std::filesystem::path&, SerComm::MasterLogKind) {
+  setup.comm_.ops.appendMasterLog = [](int, const ParList&, const InstrPars&, const std::filesystem::path&,
+                                        MasterLogKind) {
     return false;
   };
   return setup;
@@ -43,7 +44,8 @@ class ViewWidgets : public ::testing::Test {
     static int argc = 1;
     static char name[] = "test_views_widgets";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: Qt's own statics may go first at exit.
+    new QApplication(argc, argv);
   }
   void SetUp() override {
     UseTestCatalogue();
