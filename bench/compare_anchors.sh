@@ -74,7 +74,7 @@ done
 
 echo "== History CSV over $lines master log lines"
 "$py" "$anchors/gen_masterlog.py" "$work/VL_Master_Log_0001.txt" "$lines" 40
-"$bin/norvane-tool" doc new "$work/net.vlxd" --instrument 1:K633B1 >/dev/null
+"$bin/norvane-tool" doc new "$work/net.vlxd" --instrument 1:K633B1 >/dev/null 2>&1
 t0=1299225903
 t1=$((t0 + lines * 300))
 ours=() awkrun=()
