@@ -9,7 +9,7 @@
 
 #include "app/TheApp.hpp"
 #include "framework/FrameworkApp.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 
 namespace {
 

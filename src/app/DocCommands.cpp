@@ -8,7 +8,7 @@
 #include "catalogue/Dictionary.hpp"
 #include "document/GraphOptions.hpp"
 #include "framework/Beep.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 #include "framework/StdCommands.hpp"
 #include "network/Scripts.hpp"
 

@@ -13,8 +13,8 @@
 #include "app/TheApp.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
-#include "framework/ChildFrame.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiChildFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 #include "framework/MenuBuilder.hpp"
 #include "framework/Modal.hpp"
 #include "framework/StdCommands.hpp"
@@ -39,7 +39,7 @@ void Save(QWidget& widget, const QString& folder, const QString& name) {
 
 void ShootView(TheApp& app, ViewKind kind, const QString& folder, const QString& name) {
   app.OpenView(kind);
-  if (ChildFrame* child = app.Frame().ActiveChild()) child->showMaximized();
+  if (MdiChildFrame* child = app.Frame().ActiveChild()) child->showMaximized();
   Settle();
   Save(app.Frame(), folder, name);
 }

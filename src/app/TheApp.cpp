@@ -23,7 +23,7 @@
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppText.hpp"
-#include "app/CommandLine.hpp"
+#include "framework/CommandLine.hpp"
 #include "app/DocCommands.hpp"
 #include "app/DocHost.hpp"
 #include "app/HeadlessRunner.hpp"
@@ -36,10 +36,10 @@
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "framework/Beep.hpp"
-#include "framework/ChildFrame.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/FileDialogs.hpp"
 #include "framework/FrameworkApp.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "framework/PrintJob.hpp"
@@ -55,6 +55,17 @@ namespace {
 constexpr std::chrono::milliseconds kSplashMinimum{2000};
 // 1 May 2007, 17:20:00 UTC: a clock earlier than this is surely wrong.
 constexpr std::time_t kEarliestPlausibleClock = 1178040000;
+
+// The document named on the command line. The framework's record takes every word with a
+// leading slash for an option, which on Linux would swallow an absolute path: a word with
+// a second slash, or naming an existing file, is a path here.
+QString FileArgument(const QStringList& arguments) {
+  for (const QString& a : arguments) {
+    const bool path = a.startsWith(QLatin1Char('/')) && (a.indexOf(QLatin1Char('/'), 1) > 0 || QFileInfo::exists(a));
+    if (path || CommandLine::Parse({a}).File() == a) return a;
+  }
+  return {};
+}
 
 bool IsDocumentName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
@@ -73,13 +84,11 @@ TheApp::~TheApp() {
 }
 
 bool TheApp::InitInstance(const QStringList& arguments) {
-  std::vector<std::string> args;
-  for (const QString& a : arguments) args.push_back(a.toStdString());
-  const CommandLine line = ParseCommandLine(args);
+  const CommandLine line = CommandLine::Parse(arguments);
 
   recent_.Load();
   QPointer<Splash> splash;
-  if (!line.Has("nologo")) {
+  if (!line.Has(QStringLiteral("nologo"))) {
     splash = new Splash(ProgramPicture(), kSplashMinimum, 0, [this]() -> QWidget* { return frame_.get(); });
     splash->show();
     QApplication::processEvents();
@@ -94,12 +103,13 @@ bool TheApp::InitInstance(const QStringList& arguments) {
 
   kinds_.Retranslate();
   QApplication::setApplicationDisplayName(AppText("CTW_Application_Name", "Norvane Monitor"));
-  frame_ = std::make_unique<MainFrame>();
+  frame_ = std::make_unique<MdiMainFrame>();
   SetUpFrame();
 
-  if (line.file_.empty()) {
+  const QString file = FileArgument(arguments);
+  if (file.isEmpty()) {
     if (!NewDocument()) return false;
-  } else if (!OpenDocument(QString::fromStdString(line.file_))) {
+  } else if (!OpenDocument(file)) {
     return false;
   }
 
@@ -117,7 +127,7 @@ bool TheApp::InitInstance(const QStringList& arguments) {
 }
 
 void TheApp::SetUpFrame() {
-  MainFrame& f = *frame_;
+  MdiMainFrame& f = *frame_;
   f.SetApplicationTarget(this);
   f.SetRecentFiles(&recent_);
   f.SetTextProvider(DictionaryTexts());
@@ -131,7 +141,7 @@ void TheApp::SetUpFrame() {
     return found ? QString::fromStdWString(TextAt(pos)) : text;
   });
   f.SetCloseGuard([this](bool byWindowSystem) { return MayCloseMainWindow(byWindowSystem); });
-  f.SetChildCloseGuard([this](ChildFrame& child) {
+  f.SetChildCloseGuard([this](MdiChildFrame& child) {
     // Closing the last view closes the document, after the document agrees.
     if (!doc_ || frame_->ChildrenOf(child.Document()).size() > 1) return true;
     frame_->Poster().Post([this] { CloseDocument(); });
@@ -165,7 +175,7 @@ void TheApp::SetAllText() {
 
 void TheApp::RefreshCaptions() {
   if (!doc_) return;
-  for (ChildFrame* child : frame_->ChildrenOf(*doc_)) {
+  for (MdiChildFrame* child : frame_->ChildrenOf(*doc_)) {
     // "Status - network.vlxd": the kind's window title before the document's.
     QString kind = child->Template().Strings().Get(DocString::WindowTitle);
     if (&child->Template() == &kinds_.Get(ViewKind::Serial)) {
@@ -410,7 +420,7 @@ void TheApp::RefreshChildPanes() {
                       : doc->LoggedIn(Role::Supervisor) ? QStringLiteral("LOG2")
                       : doc->LoggedIn(Role::User)       ? QStringLiteral("LOG")
                                                         : QString();
-  for (ChildFrame* child : frame_->Children()) {
+  for (MdiChildFrame* child : frame_->Children()) {
     child->Status().SetPaneText(1, rx);
     child->Status().SetPaneText(2, log);
   }

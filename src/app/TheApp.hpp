@@ -19,7 +19,7 @@
 namespace Velmara {
 
 class DocHost;
-class MainFrame;
+class MdiMainFrame;
 class Splash;
 
 class TheApp : public CommandMap {
@@ -36,7 +36,7 @@ class TheApp : public CommandMap {
   // Closes what is still open and writes the stop line.
   void ExitInstance();
 
-  MainFrame& Frame() { return *frame_; }
+  MdiMainFrame& Frame() { return *frame_; }
   ViewKinds& Kinds() { return kinds_; }
   // The open document, or null.
   DocHost* Document() { return doc_.get(); }
@@ -78,7 +78,7 @@ class TheApp : public CommandMap {
 
   ViewKinds kinds_;
   RecentFileList recent_;
-  std::unique_ptr<MainFrame> frame_;
+  std::unique_ptr<MdiMainFrame> frame_;
   std::unique_ptr<DocHost> doc_;
   boost::signals2::scoped_connection docSignal_;
   // Set by any thread that woke the loop for document jobs, cleared by the GUI thread

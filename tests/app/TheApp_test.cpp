@@ -23,7 +23,7 @@
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/InstrTables.hpp"
 #include "framework/DialogBuilder.hpp"
-#include "framework/MainFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "framework/StdCommands.hpp"
