@@ -23,7 +23,7 @@
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
 #include "app/AppText.hpp"
-#include "app/CommandLine.hpp"
+#include "framework/CommandLine.hpp"
 #include "app/DocCommands.hpp"
 #include "app/DocHost.hpp"
 #include "app/HeadlessRunner.hpp"
@@ -56,6 +56,17 @@ constexpr std::chrono::milliseconds kSplashMinimum{2000};
 // 1 May 2007, 17:20:00 UTC: a clock earlier than this is surely wrong.
 constexpr std::time_t kEarliestPlausibleClock = 1178040000;
 
+// The document named on the command line. The framework's record takes every word with a
+// leading slash for an option, which on Linux would swallow an absolute path: a word with
+// a second slash, or naming an existing file, is a path here.
+QString FileArgument(const QStringList& arguments) {
+  for (const QString& a : arguments) {
+    const bool path = a.startsWith(QLatin1Char('/')) && (a.indexOf(QLatin1Char('/'), 1) > 0 || QFileInfo::exists(a));
+    if (path || CommandLine::Parse({a}).File() == a) return a;
+  }
+  return {};
+}
+
 bool IsDocumentName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
   return suffix == QLatin1String("vlxd") || suffix == QLatin1String("vlx");
@@ -73,13 +84,11 @@ TheApp::~TheApp() {
 }
 
 bool TheApp::InitInstance(const QStringList& arguments) {
-  std::vector<std::string> args;
-  for (const QString& a : arguments) args.push_back(a.toStdString());
-  const CommandLine line = ParseCommandLine(args);
+  const CommandLine line = CommandLine::Parse(arguments);
 
   recent_.Load();
   QPointer<Splash> splash;
-  if (!line.Has("nologo")) {
+  if (!line.Has(QStringLiteral("nologo"))) {
     splash = new Splash(ProgramPicture(), kSplashMinimum, 0, [this]() -> QWidget* { return frame_.get(); });
     splash->show();
     QApplication::processEvents();
@@ -97,9 +106,10 @@ bool TheApp::InitInstance(const QStringList& arguments) {
   frame_ = std::make_unique<MdiMainFrame>();
   SetUpFrame();
 
-  if (line.file_.empty()) {
+  const QString file = FileArgument(arguments);
+  if (file.isEmpty()) {
     if (!NewDocument()) return false;
-  } else if (!OpenDocument(QString::fromStdString(line.file_))) {
+  } else if (!OpenDocument(file)) {
     return false;
   }
 

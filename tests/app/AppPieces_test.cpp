@@ -5,42 +5,11 @@
 
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
-#include "app/CommandLine.hpp"
 #include "app/FontRecord.hpp"
 #include "document/LOGFONTW.hpp"
 
 namespace Velmara {
 namespace {
-
-struct LineCase {
-  std::vector<std::string> args;
-  std::string file;
-  std::vector<std::pair<std::string, std::string>> options;
-};
-
-class CommandLineParse : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(CommandLineParse, ReadsOptionsAndTheFile) {
-  const LineCase& c = GetParam();
-
-  const CommandLine line = ParseCommandLine(c.args);
-
-  EXPECT_EQ(line.file_, c.file);
-  EXPECT_EQ(line.options_.size(), c.options.size());
-  for (const auto& [name, value] : c.options) {
-    ASSERT_TRUE(line.Has(name)) << name;
-    EXPECT_EQ(line.options_.at(name), value);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    AppPieces, CommandLineParse,
-    ::testing::Values(LineCase{{}, "", {}}, LineCase{{"-nologo"}, "", {{"nologo", "TRUE"}}},
-                      LineCase{{"/nologo"}, "", {{"nologo", "TRUE"}}},
-                      LineCase{{"/home/p/net.vlxd"}, "/home/p/net.vlxd", {}},
-                      // A plain parameter after an option is its value and still the file.
-                      LineCase{{"-nologo", "net.vlxd"}, "net.vlxd", {{"nologo", "net.vlxd"}}},
-                      LineCase{{"net.vlxd", "-nologo"}, "net.vlxd", {{"nologo", "TRUE"}}}));
 
 TEST(AppPieces, DocumentMenuKeepsFormatOptionsAtEditEntry14) {
   const MenuTable& menu = DocumentMenu();
