@@ -6,24 +6,16 @@
 #include "app/DocHost.hpp"
 #include "app/AppMenus.hpp"
 
-// The view classes join as they are built; until then a kind shows a placeholder.
-#if __has_include("views/StsView.hpp")
-#include "views/StsView.hpp"
-#define NV_HAVE_STSVIEW 1
-#endif
-#if __has_include("views/OptView.hpp")
 #include "views/OptView.hpp"
-#define NV_HAVE_OPTVIEW 1
-#endif
-#if __has_include("views/SerView.hpp")
 #include "views/SerView.hpp"
-#define NV_HAVE_SERVIEW 1
-#endif
+#include "views/StsView.hpp"
 
 namespace Velmara {
 
 namespace {
 
+// The graphic and program kinds open through their own commands; until those are wired
+// a placeholder stands in.
 QWidget* Placeholder() {
   auto* label = new QLabel(AppText("CTW_Not_available_yet", "This window is not available yet"));
   label->setAlignment(Qt::AlignCenter);
@@ -51,28 +43,12 @@ struct KindRow {
 
 std::vector<KindRow> Rows() {
   return {
-#ifdef NV_HAVE_OPTVIEW
       {ViewKind::Options, 129, false, FactoryOf<OptView>()},
-#else
-      {ViewKind::Options, 129, false, PlaceholderFactory()},
-#endif
-#ifdef NV_HAVE_STSVIEW
       {ViewKind::Status, 130, false, FactoryOf<StsView>()},
-#else
-      {ViewKind::Status, 130, false, PlaceholderFactory()},
-#endif
-#ifdef NV_HAVE_SERVIEW
       {ViewKind::Serial, 130, false, FactoryOf<SerView>()},
-#else
-      {ViewKind::Serial, 130, false, PlaceholderFactory()},
-#endif
       {ViewKind::Graphic, 131, true, PlaceholderFactory()},
       {ViewKind::Program, 132, false, PlaceholderFactory()},
-#ifdef NV_HAVE_OPTVIEW
       {ViewKind::OldOptions, 133, false, FactoryOf<OptView>()},
-#else
-      {ViewKind::OldOptions, 133, false, PlaceholderFactory()},
-#endif
   };
 }
 
