@@ -202,8 +202,8 @@ class LogIndex {
 class LogReader {
  public:
   LogReader(const ParList& typeParams, const std::vector<HistorySeries>& series, long from, long to,
-            bool allReadings, HistoryData& out)
-      : from_(from), to_(to), out_(out) {
+            bool allReadings, std::vector<std::wstring>& labels, HistorySink& sink)
+      : from_(from), to_(to), sink_(sink) {
     const ParList readings = ReadingParams(typeParams);
     TypeList types;
     types.reserve(readings.size());
@@ -213,9 +213,9 @@ class LogReader {
       const HistorySeries choice = k < series.size() ? series[k] : HistorySeries{};
       if (!allReadings && !choice.plotted_) continue;
       selected_.push_back(k);
-      out_.labels_.push_back(choice.label_);
+      labels.push_back(choice.label_);
     }
-    out_.values_.assign(selected_.size(), {});
+    sink_.Begin(selected_.size());
     layout_ = ImageLayout(types);
     image_.assign(ImageSize(types), 0);
     decoded_.assign(selected_.size(), 0.0);
@@ -271,9 +271,11 @@ class LogReader {
     } catch (const std::exception&) {
       return true;  // a value its type refuses: only this line is lost
     }
-    if (out_.times_.empty()) Reserve(t, offset, static_cast<std::uint64_t>(end - begin) + 1);
-    out_.times_.push_back(sinceFrom);
-    for (std::size_t j = 0; j < decoded_.size(); ++j) out_.values_[j].push_back(decoded_[j]);
+    if (!started_) {
+      started_ = true;
+      Expect(t, offset, static_cast<std::uint64_t>(end - begin) + 1);
+    }
+    sink_.Sample(sinceFrom, decoded_.data());
     return true;
   }
 
@@ -297,22 +299,50 @@ class LogReader {
   // Guesses the number of samples from the first one: the rest of the file in lines of this
   // length, in proportion to the part of the file's time span inside the period. A wrong
   // guess only costs growth or spare capacity, never more than the file's lines.
-  void Reserve(long first, std::uint64_t offset, std::uint64_t lineLength) {
+  void Expect(long first, std::uint64_t offset, std::uint64_t lineLength) {
     if (!lastTime_ || *lastTime_ <= first || offset >= fileSize_) return;
     const double lines = static_cast<double>(fileSize_ - offset) / static_cast<double>(lineLength);
     const double share = (static_cast<double>(std::min(to_, *lastTime_)) - first) /
                          (static_cast<double>(*lastTime_) - first);
     double guess = lines * std::clamp(share, 0.0, 1.0) * 1.02 + 16;
     guess = std::min(guess, static_cast<double>(to_) - first + 1);
-    const auto n = static_cast<std::size_t>(guess);
-    out_.times_.reserve(n);
+    sink_.Expect(static_cast<std::size_t>(guess));
+  }
+
+  long from_;
+  long to_;
+  long last_ = 0;
+  std::uint64_t fileSize_ = 0;
+  std::optional<long> lastTime_;
+  HistorySink& sink_;
+  bool started_ = false;
+  std::vector<std::shared_ptr<const RTTRange>> ranges_;  // keeps the slots' types alive
+  std::vector<std::size_t> selected_;
+  std::vector<WireSlot> layout_;
+  DecodePlan plan_;
+  std::vector<std::uint8_t> image_;
+  std::vector<double> decoded_;
+};
+
+// Gathers the lines into a HistoryData.
+class GatherSink : public HistorySink {
+ public:
+  explicit GatherSink(HistoryData& out) : out_(out) {}
+  void Begin(std::size_t series) override { out_.values_.assign(series, {}); }
+  void Expect(std::size_t samples) override {
+    out_.times_.reserve(samples);
     AdviseHugePages(out_.times_);
     for (auto& v : out_.values_) {
-      v.reserve(n);
+      v.reserve(samples);
       AdviseHugePages(v);
     }
   }
+  void Sample(long sinceFrom, const double* values) override {
+    out_.times_.push_back(sinceFrom);
+    for (auto& v : out_.values_) v.push_back(*values++);
+  }
 
+ private:
   // Series of a long log fill hundreds of megabytes: large pages spare one page fault per
   // 4 KiB, which costs more than decoding the lines.
   template <class T>
@@ -324,18 +354,7 @@ class LogReader {
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   }
 
-  long from_;
-  long to_;
-  long last_ = 0;
-  std::uint64_t fileSize_ = 0;
-  std::optional<long> lastTime_;
   HistoryData& out_;
-  std::vector<std::shared_ptr<const RTTRange>> ranges_;  // keeps the slots' types alive
-  std::vector<std::size_t> selected_;
-  std::vector<WireSlot> layout_;
-  DecodePlan plan_;
-  std::vector<std::uint8_t> image_;
-  std::vector<double> decoded_;
 };
 
 // Closes the descriptor on every way out.
@@ -467,19 +486,16 @@ void ForgetHistoryIndexes() {
   all.byPath.clear();
 }
 
-HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
-                        const std::filesystem::path& masterLog, long from, long to,
-                        bool allReadings, HistoryScan scan) {
-  HistoryData out;
-  LogReader reader(typeParams, series, from, to, allReadings, out);
+std::string StreamHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                          const std::filesystem::path& masterLog, long from, long to, bool allReadings,
+                          std::vector<std::wstring>& labels, HistorySink& sink, HistoryScan scan) {
+  LogReader reader(typeParams, series, from, to, allReadings, labels, sink);
   int fd;
   do fd = ::open(masterLog.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    out.error_ = "cannot open the master log " + masterLog.string() + ": " +
-                 std::error_code(errno, std::generic_category()).message();
-    return out;
-  }
+  if (fd < 0)
+    return "cannot open the master log " + masterLog.string() + ": " +
+           std::error_code(errno, std::generic_category()).message();
   const FdCloser closer{fd};
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   struct stat info {};
@@ -490,16 +506,24 @@ HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeri
   }
   if (!regular || scan == HistoryScan::FromStart) {
     LogIndex unused;
-    out.error_ = Feed(fd, masterLog, reader, unused, 0);
-    return out;
+    return Feed(fd, masterLog, reader, unused, 0);
   }
   // Reads of one log take turns, so its index is never extended twice at once.
   Indexes& all = TheIndexes();
   const std::lock_guard lock(all.mutex);
   LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
   index.Check(fd, info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size));
-  out.error_ = Feed(fd, masterLog, reader, index, index.StartFor(from));
+  std::string error = Feed(fd, masterLog, reader, index, index.StartFor(from));
   index.Seal(fd);
+  return error;
+}
+
+HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                        const std::filesystem::path& masterLog, long from, long to,
+                        bool allReadings, HistoryScan scan) {
+  HistoryData out;
+  GatherSink sink(out);
+  out.error_ = StreamHistory(typeParams, series, masterLog, from, to, allReadings, out.labels_, sink, scan);
   return out;
 }
 
