@@ -22,6 +22,7 @@
 #include "history/MasterLog.hpp"
 #include "values/Image.hpp"
 #include "values/WireLayout.hpp"
+#include "values/WireMath.hpp"
 
 namespace Velmara {
 
@@ -72,6 +73,66 @@ struct CharTables {
   }
 };
 constexpr CharTables kChars;
+
+// Two image characters, read as one little-endian 16-bit number, to their byte, with bit 8
+// set when either is a blank: one look-up per byte of the usual line.
+struct PairTable {
+  std::uint16_t pair[65536];
+  constexpr PairTable() : pair() {
+    for (int high = 0; high < 256; ++high)
+      for (int low = 0; low < 256; ++low)
+        pair[high | (low << 8)] = static_cast<std::uint16_t>(
+            ((kChars.digit[high] * 16 + kChars.digit[low]) & 0xFF) | ((kChars.blank[high] | kChars.blank[low]) << 8));
+  }
+};
+constexpr PairTable kPairs;
+
+// The selected entries grouped by how their bytes give the double, so that each group
+// decodes in a loop of its own instead of a switch per value.
+class DecodePlan {
+ public:
+  DecodePlan() = default;
+  explicit DecodePlan(const std::vector<WireSlot>& slots) : slots_(slots) {
+    for (std::size_t j = 0; j < slots.size(); ++j) {
+      const Pick pick{j, slots[j].byteOffset};
+      switch (slots[j].kind) {
+        case WireKind::Temper: temper_.push_back(pick); break;
+        case WireKind::SignedTenths: signedTenths_.push_back(pick); break;
+        case WireKind::UnsignedTenths: unsignedTenths_.push_back(pick); break;
+        case WireKind::UInt16: uint16_.push_back(pick); break;
+        case WireKind::UChar: uchar_.push_back(pick); break;
+        case WireKind::U24: u24_.push_back(pick); break;
+        case WireKind::Int32: int32_.push_back(pick); break;
+        case WireKind::Bit: bits_.push_back({j, slots[j].bitPosition}); break;
+        case WireKind::Other: other_.push_back(j); break;
+      }
+    }
+  }
+
+  // Every entry's double into out; throws what the entry's type throws.
+  void Decode(const std::uint8_t* image, double* out) const {
+    using namespace WireMath;
+    for (const Pick& p : temper_) out[p.out] = TemperFromRaw(Be16(image + p.offset));
+    for (const Pick& p : signedTenths_) out[p.out] = SignedTenthsFromRaw(Be16(image + p.offset));
+    for (const Pick& p : unsignedTenths_) out[p.out] = UnsignedTenthsFromRaw(Be16(image + p.offset));
+    for (const Pick& p : uint16_) out[p.out] = Be16(image + p.offset);
+    for (const Pick& p : uchar_) out[p.out] = image[p.offset];
+    for (const Pick& p : u24_) out[p.out] = Be24(image + p.offset);
+    for (const Pick& p : int32_) out[p.out] = Le32(image + p.offset);
+    for (const Pick& p : bits_) out[p.out] = (image[p.offset / 8] >> (p.offset % 8)) & 1U;
+    for (const std::size_t j : other_) out[j] = DecodeDouble(slots_[j], image);
+  }
+
+ private:
+  struct Pick {
+    std::size_t out;
+    std::size_t offset;
+  };
+  std::vector<WireSlot> slots_;
+  // Bits keep their bit position in offset.
+  std::vector<Pick> temper_, signedTenths_, unsignedTenths_, uint16_, uchar_, u24_, int32_, bits_;
+  std::vector<std::size_t> other_;
+};
 
 // Where to start reading a master log for a period. Every kStride lines the index keeps
 // the line's offset and the largest time of the lines before it: a read of a period that
@@ -141,8 +202,8 @@ class LogIndex {
 class LogReader {
  public:
   LogReader(const ParList& typeParams, const std::vector<HistorySeries>& series, long from, long to,
-            bool allReadings, HistoryData& out)
-      : from_(from), to_(to), out_(out) {
+            bool allReadings, std::vector<std::wstring>& labels, HistorySink& sink)
+      : from_(from), to_(to), sink_(sink) {
     const ParList readings = ReadingParams(typeParams);
     TypeList types;
     types.reserve(readings.size());
@@ -152,13 +213,15 @@ class LogReader {
       const HistorySeries choice = k < series.size() ? series[k] : HistorySeries{};
       if (!allReadings && !choice.plotted_) continue;
       selected_.push_back(k);
-      out_.labels_.push_back(choice.label_);
+      labels.push_back(choice.label_);
     }
-    out_.values_.assign(selected_.size(), {});
+    sink_.Begin(selected_.size());
     layout_ = ImageLayout(types);
     image_.assign(ImageSize(types), 0);
     decoded_.assign(selected_.size(), 0.0);
-    for (std::size_t k : selected_) slots_.push_back(layout_[k]);
+    std::vector<WireSlot> slots;
+    for (std::size_t k : selected_) slots.push_back(layout_[k]);
+    plan_ = DecodePlan(slots);
   }
 
   // What is known of the file, for sizing the series once instead of growing them.
@@ -204,14 +267,15 @@ class LogReader {
     long sinceFrom = 0;
     if (__builtin_sub_overflow(t, from_, &sinceFrom)) return true;
     try {
-      for (std::size_t j = 0; j < slots_.size(); ++j)
-        decoded_[j] = DecodeDouble(slots_[j], image_.data());
+      plan_.Decode(image_.data(), decoded_.data());
     } catch (const std::exception&) {
       return true;  // a value its type refuses: only this line is lost
     }
-    if (out_.times_.empty()) Reserve(t, offset, static_cast<std::uint64_t>(end - begin) + 1);
-    out_.times_.push_back(sinceFrom);
-    for (std::size_t j = 0; j < slots_.size(); ++j) out_.values_[j].push_back(decoded_[j]);
+    if (!started_) {
+      started_ = true;
+      Expect(t, offset, static_cast<std::uint64_t>(end - begin) + 1);
+    }
+    sink_.Sample(sinceFrom, decoded_.data());
     return true;
   }
 
@@ -220,36 +284,65 @@ class LogReader {
   bool FastImage(const char* p, const char* end) {
     const std::size_t n = image_.size();
     if (static_cast<std::size_t>(end - p) < 2 * n) return false;
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
     unsigned blanks = 0;
+    std::uint8_t* image = image_.data();
     for (std::size_t i = 0; i < n; ++i) {
-      const unsigned char high = u[2 * i];
-      const unsigned char low = u[2 * i + 1];
-      blanks |= kChars.blank[high] | kChars.blank[low];
-      image_[i] = static_cast<std::uint8_t>(kChars.digit[high] * 16 + kChars.digit[low]);
+      unsigned char two[2];
+      std::memcpy(two, p + 2 * i, 2);
+      const std::uint16_t e = kPairs.pair[two[0] | (two[1] << 8)];
+      blanks |= e;
+      image[i] = static_cast<std::uint8_t>(e);
     }
-    return blanks == 0;
+    return (blanks & 0x100) == 0;
   }
 
   // Guesses the number of samples from the first one: the rest of the file in lines of this
   // length, in proportion to the part of the file's time span inside the period. A wrong
   // guess only costs growth or spare capacity, never more than the file's lines.
-  void Reserve(long first, std::uint64_t offset, std::uint64_t lineLength) {
+  void Expect(long first, std::uint64_t offset, std::uint64_t lineLength) {
     if (!lastTime_ || *lastTime_ <= first || offset >= fileSize_) return;
     const double lines = static_cast<double>(fileSize_ - offset) / static_cast<double>(lineLength);
     const double share = (static_cast<double>(std::min(to_, *lastTime_)) - first) /
                          (static_cast<double>(*lastTime_) - first);
     double guess = lines * std::clamp(share, 0.0, 1.0) * 1.02 + 16;
     guess = std::min(guess, static_cast<double>(to_) - first + 1);
-    const auto n = static_cast<std::size_t>(guess);
-    out_.times_.reserve(n);
+    sink_.Expect(static_cast<std::size_t>(guess));
+  }
+
+  long from_;
+  long to_;
+  long last_ = 0;
+  std::uint64_t fileSize_ = 0;
+  std::optional<long> lastTime_;
+  HistorySink& sink_;
+  bool started_ = false;
+  std::vector<std::shared_ptr<const RTTRange>> ranges_;  // keeps the slots' types alive
+  std::vector<std::size_t> selected_;
+  std::vector<WireSlot> layout_;
+  DecodePlan plan_;
+  std::vector<std::uint8_t> image_;
+  std::vector<double> decoded_;
+};
+
+// Gathers the lines into a HistoryData.
+class GatherSink : public HistorySink {
+ public:
+  explicit GatherSink(HistoryData& out) : out_(out) {}
+  void Begin(std::size_t series) override { out_.values_.assign(series, {}); }
+  void Expect(std::size_t samples) override {
+    out_.times_.reserve(samples);
     AdviseHugePages(out_.times_);
     for (auto& v : out_.values_) {
-      v.reserve(n);
+      v.reserve(samples);
       AdviseHugePages(v);
     }
   }
+  void Sample(long sinceFrom, const double* values) override {
+    out_.times_.push_back(sinceFrom);
+    for (auto& v : out_.values_) v.push_back(*values++);
+  }
 
+ private:
   // Series of a long log fill hundreds of megabytes: large pages spare one page fault per
   // 4 KiB, which costs more than decoding the lines.
   template <class T>
@@ -261,18 +354,7 @@ class LogReader {
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   }
 
-  long from_;
-  long to_;
-  long last_ = 0;
-  std::uint64_t fileSize_ = 0;
-  std::optional<long> lastTime_;
   HistoryData& out_;
-  std::vector<std::shared_ptr<const RTTRange>> ranges_;  // keeps the slots' types alive
-  std::vector<std::size_t> selected_;
-  std::vector<WireSlot> layout_;
-  std::vector<WireSlot> slots_;
-  std::vector<std::uint8_t> image_;
-  std::vector<double> decoded_;
 };
 
 // Closes the descriptor on every way out.
@@ -404,19 +486,16 @@ void ForgetHistoryIndexes() {
   all.byPath.clear();
 }
 
-HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
-                        const std::filesystem::path& masterLog, long from, long to,
-                        bool allReadings, HistoryScan scan) {
-  HistoryData out;
-  LogReader reader(typeParams, series, from, to, allReadings, out);
+std::string StreamHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                          const std::filesystem::path& masterLog, long from, long to, bool allReadings,
+                          std::vector<std::wstring>& labels, HistorySink& sink, HistoryScan scan) {
+  LogReader reader(typeParams, series, from, to, allReadings, labels, sink);
   int fd;
   do fd = ::open(masterLog.c_str(), O_RDONLY | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    out.error_ = "cannot open the master log " + masterLog.string() + ": " +
-                 std::error_code(errno, std::generic_category()).message();
-    return out;
-  }
+  if (fd < 0)
+    return "cannot open the master log " + masterLog.string() + ": " +
+           std::error_code(errno, std::generic_category()).message();
   const FdCloser closer{fd};
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   struct stat info {};
@@ -427,16 +506,24 @@ HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeri
   }
   if (!regular || scan == HistoryScan::FromStart) {
     LogIndex unused;
-    out.error_ = Feed(fd, masterLog, reader, unused, 0);
-    return out;
+    return Feed(fd, masterLog, reader, unused, 0);
   }
   // Reads of one log take turns, so its index is never extended twice at once.
   Indexes& all = TheIndexes();
   const std::lock_guard lock(all.mutex);
   LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
   index.Check(fd, info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size));
-  out.error_ = Feed(fd, masterLog, reader, index, index.StartFor(from));
+  std::string error = Feed(fd, masterLog, reader, index, index.StartFor(from));
   index.Seal(fd);
+  return error;
+}
+
+HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                        const std::filesystem::path& masterLog, long from, long to,
+                        bool allReadings, HistoryScan scan) {
+  HistoryData out;
+  GatherSink sink(out);
+  out.error_ = StreamHistory(typeParams, series, masterLog, from, to, allReadings, out.labels_, sink, scan);
   return out;
 }
 

@@ -36,6 +36,25 @@ HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeri
                         const std::filesystem::path& masterLog, long from, long to,
                         bool allReadings, HistoryScan scan = HistoryScan::Indexed);
 
+// Receives the lines of a streamed read one by one, so that memory stays bounded.
+class HistorySink {
+ public:
+  virtual ~HistorySink() = default;
+  // Once, before anything else: the number of selected series.
+  virtual void Begin(std::size_t /*series*/) {}
+  // Once, at the first accepted line: a guess of how many lines will be accepted in all.
+  virtual void Expect(std::size_t /*samples*/) {}
+  // One accepted line: seconds after the period start and one value per selected series.
+  virtual void Sample(long sinceFrom, const double* values) = 0;
+};
+
+// The lines ReadHistory gathers, given to sink in the same order instead; the labels of
+// the selected series go to labels. Returns ReadHistory's error_.
+std::string StreamHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                          const std::filesystem::path& masterLog, long from, long to, bool allReadings,
+                          std::vector<std::wstring>& labels, HistorySink& sink,
+                          HistoryScan scan = HistoryScan::Indexed);
+
 // Drops the time indexes kept for the logs read so far.
 void ForgetHistoryIndexes();
 

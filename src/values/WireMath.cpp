@@ -67,13 +67,6 @@ long long TruncToInteger(double v) {
   return static_cast<long long>(v);
 }
 
-double TemperFromRaw(std::uint16_t u) {
-  // Tenths of a degree above -55; codes from 63354 up wrap to -273.2 .. -55.1.
-  long long tenths = static_cast<long long>(u);
-  if (tenths > kTemperMaxTenths) tenths -= 65536;
-  return static_cast<double>(tenths - 550) / 10.0;
-}
-
 std::uint16_t TemperToRaw(double celsius) {
   // q10(T + 55) is q10(T) + 550 exactly, and T alone keeps its shortest decimal.
   long long x = ClampTo(TenthsHalfUp(celsius) + 550, kTemperMinTenths, kTemperMaxTenths);
@@ -81,17 +74,11 @@ std::uint16_t TemperToRaw(double celsius) {
   return static_cast<std::uint16_t>(x);
 }
 
-double SignedTenthsFromRaw(std::uint16_t u) {
-  return static_cast<double>(static_cast<std::int16_t>(u)) / 10.0;
-}
-
 std::uint16_t SignedTenthsToRaw(double v) {
   long long x = ClampTo(TenthsHalfUp(v), -32768, 32767);
   if (x < 0) x += 65536;
   return static_cast<std::uint16_t>(x);
 }
-
-double UnsignedTenthsFromRaw(std::uint16_t u) { return static_cast<double>(u) / 10.0; }
 
 std::uint16_t UnsignedTenthsToRaw(double v) {
   return static_cast<std::uint16_t>(ClampTo(TenthsHalfUp(v), 0, 65535));

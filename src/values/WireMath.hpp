@@ -17,15 +17,23 @@ long long TruncToInteger(double v);
 // Temper: u = (T + 55) * 10 as a 16-bit two's-complement number; -273.2 up to 6280.3.
 inline constexpr long long kTemperMinTenths = -2182;  // -273.2 - (-55) in tenths
 inline constexpr long long kTemperMaxTenths = 63353;  // the last code read as positive
-double TemperFromRaw(std::uint16_t u);
+// Inline: the history reader decodes millions of these.
+inline double TemperFromRaw(std::uint16_t u) {
+  // Tenths of a degree above -55; codes from 63354 up wrap to -273.2 .. -55.1.
+  long long tenths = static_cast<long long>(u);
+  if (tenths > kTemperMaxTenths) tenths -= 65536;
+  return static_cast<double>(tenths - 550) / 10.0;
+}
 std::uint16_t TemperToRaw(double celsius);
 
 // The four difference types: s / 10 with s signed 16-bit.
-double SignedTenthsFromRaw(std::uint16_t u);
+inline double SignedTenthsFromRaw(std::uint16_t u) {
+  return static_cast<double>(static_cast<std::int16_t>(u)) / 10.0;
+}
 std::uint16_t SignedTenthsToRaw(double v);
 
 // Humidity, pressure, ethylene: u / 10 with u unsigned 16-bit.
-double UnsignedTenthsFromRaw(std::uint16_t u);
+inline double UnsignedTenthsFromRaw(std::uint16_t u) { return static_cast<double>(u) / 10.0; }
 std::uint16_t UnsignedTenthsToRaw(double v);
 
 // UInt16Measure: the integer part, 0..65535.

@@ -1,6 +1,7 @@
 #include "HistoryCommands.hpp"
 
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "NumberText.hpp"
 #include "ToolCommon.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/Dictionary.hpp"
@@ -17,6 +19,7 @@
 #include "export/ExcelExport.hpp"
 #include "history/HistoryReader.hpp"
 #include "history/HistoryTime.hpp"
+#include "history/MasterLog.hpp"
 #include "network/MAP.hpp"
 
 namespace Velmara::Tool {
@@ -121,30 +124,77 @@ void AppendField(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// The shortest text that reads back as the same number.
-template <class Number>
-void AppendNumber(std::string& out, Number value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, ec == std::errc() ? end : buffer);
-}
-
-// Standard output in blocks of about a megabyte.
+// Standard output in blocks of about a megabyte, filled through a pointer: the CSV of a
+// long log is millions of short fields.
 class BlockOutput {
  public:
   static constexpr std::size_t kBlock = std::size_t{1} << 20;
-  BlockOutput() { text_.reserve(kBlock + 4096); }
-  std::string& Text() { return text_; }
-  void FlushIfFull() {
-    if (text_.size() >= kBlock) Flush();
+  BlockOutput() : buffer_(kBlock) {}
+  // Room for at least n more bytes; the pointer stays valid until the next call.
+  char* Reserve(std::size_t n) {
+    if (used_ + n > buffer_.size()) {
+      Flush();
+      if (n > buffer_.size()) buffer_.resize(n);
+    }
+    return buffer_.data() + used_;
+  }
+  void Commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+  void Append(std::string_view text) {
+    char* p = Reserve(text.size());
+    std::memcpy(p, text.data(), text.size());
+    Commit(p + text.size());
   }
   void Flush() {
-    std::fwrite(text_.data(), 1, text_.size(), stdout);
-    text_.clear();
+    std::fwrite(buffer_.data(), 1, used_, stdout);
+    used_ = 0;
   }
 
  private:
-  std::string text_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+// The CSV of history lines, written as the reader accepts them: a ten-year log never
+// sits whole in memory.
+class CsvSink : public HistorySink {
+ public:
+  CsvSink(BlockOutput& output, const std::vector<std::wstring>& labels, const std::wstring& pattern, long from)
+      : output_(output), labels_(labels), dates_(pattern), from_(from) {}
+  // The labels are known before any line is read.
+  void Begin(std::size_t series) override {
+    series_ = series;
+    lineRoom_ = series * (kNumberTextRoom + 1) + 1;
+    std::string header = "seconds,date";
+    for (const auto& label : labels_) {
+      header += ',';
+      AppendField(header, ToUtf8(label));
+    }
+    header += '\n';
+    output_.Append(header);
+  }
+  void Sample(long sinceFrom, const double* values) override {
+    const long t = from_ + sinceFrom;
+    field_.assign(std::to_string(t));
+    field_ += ',';
+    AppendField(field_, dates_.Text(t));
+    output_.Append(field_);
+    char* p = output_.Reserve(lineRoom_);
+    for (std::size_t k = 0; k < series_; ++k) {
+      *p++ = ',';
+      p = WriteShortest(p, values[k]);
+    }
+    *p++ = '\n';
+    output_.Commit(p);
+  }
+
+ private:
+  BlockOutput& output_;
+  const std::vector<std::wstring>& labels_;
+  HistoryDateFormat dates_;
+  long from_;
+  std::size_t series_ = 0;
+  std::size_t lineRoom_ = 0;
+  std::string field_;
 };
 
 }  // namespace
@@ -168,34 +218,16 @@ int RunHistoryCommand(int argc, char** argv) {
   const Node& node = doc.pIStd_->net_.Map().GetPresent(args.address);
   const std::wstring& pattern = doc.pIGph_->gO_.dteFmt_.v_.s_;
 
-  const HistoryData history =
-      ReadHistory(node, args.address, args.from, args.to, DocumentFolder(args.doc), args.all);
-
   BlockOutput output;
-  std::string& out = output.Text();
-  out += "seconds,date";
-  for (const auto& label : history.labels_) {
-    out += ',';
-    AppendField(out, ToUtf8(label));
-  }
-  out += '\n';
-  HistoryDateFormat dates(pattern);
-  for (std::size_t j = 0; j < history.times_.size(); ++j) {
-    const long t = args.from + history.times_[j];
-    AppendNumber(out, t);
-    out += ',';
-    AppendField(out, dates.Text(t));
-    for (const auto& series : history.values_) {
-      out += ',';
-      AppendNumber(out, series[j]);
-    }
-    out += '\n';
-    output.FlushIfFull();
-  }
+  std::vector<std::wstring> labels;
+  CsvSink sink(output, labels, pattern, args.from);
+  const std::string error =
+      StreamHistory(node.Params(), PlotSeriesOf(node), DocumentFolder(args.doc) / MasterLogFileName(args.address),
+                    args.from, args.to, args.all, labels, sink);
   output.Flush();
   std::fflush(stdout);
-  if (!history.error_.empty()) {
-    std::fprintf(stderr, "norvane-tool: %s\n", history.error_.c_str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "norvane-tool: %s\n", error.c_str());
     return 1;
   }
   return 0;
