@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include "document/VlxDoc.hpp"
 #include "framework/MetricText.hpp"
 #include "network/Node.hpp"
@@ -35,8 +38,27 @@ void OptView::Refresh() {
   font_ = ViewQFont(font);
   textColour_ = RgbOfColorRef(font.colour_);
   measure_ = MeasureFont(font_);
-  layout_ = OptLayoutOf(measure_);
   addresses_ = doc_.IsOpen() ? doc_.Addresses() : std::vector<int>();
+  // Every column as wide as its widest text, so that long headers never run into the next.
+  // Widths are remembered per text: the same few texts fill most cells, and this runs at
+  // every paint.
+  if (font_ != widthsFont_ || widths_.size() > 8192) {
+    widths_.clear();
+    widthsFont_ = font_;
+  }
+  std::array<int, kOptColumns> widest{};
+  const auto widen = [&](const std::array<std::wstring, kOptColumns>& texts) {
+    for (std::size_t c = 0; c < kOptColumns; ++c) {
+      auto [it, fresh] = widths_.try_emplace(texts[c], 0);
+      if (fresh) it->second = static_cast<int>(std::ceil(TextExtentUnits(font_, Q(texts[c])).width()));
+      widest[c] = std::max(widest[c], it->second);
+    }
+  };
+  widen(OptHeader());
+  const OptDisplay display = Display();
+  for (const int address : addresses_)
+    if (const Node* node = doc_.FindNode(address)) widen(OptRowTexts(address, *node, display));
+  layout_ = OptLayoutOf(measure_, widest);
 }
 
 OptDisplay OptView::Display() const {
@@ -64,7 +86,7 @@ void OptView::DrawRow(QPainter& painter, int address, int top, const OptDisplay&
 
 void OptView::OnDraw(QPainter& painter, const UnitRect& clip) {
   Refresh();
-  const Extent extent = OptScrollExtent(measure_, addresses_.size());
+  const Extent extent = OptScrollExtent(layout_, addresses_.size());
   if (QSizeF(extent.width_, extent.height_) != ContentSize()) SetContentSize(QSizeF(extent.width_, extent.height_));
   if (!doc_.IsOpen()) return;
   painter.setFont(font_);
@@ -83,14 +105,14 @@ void OptView::OnDraw(QPainter& painter, const UnitRect& clip) {
 
 int OptView::PageCount(const QSizeF& pageUnits) {
   Refresh();
-  const Extent extent = OptScrollExtent(measure_, addresses_.size());
+  const Extent extent = OptScrollExtent(layout_, addresses_.size());
   return TablePrintOf(extent.width_, layout_.pitch_, addresses_.size(), static_cast<int>(pageUnits.width()),
                       static_cast<int>(pageUnits.height()))
       .pages_;
 }
 
 void OptView::PrintPage(QPainter& painter, const PageInfo& page) {
-  const Extent extent = OptScrollExtent(measure_, addresses_.size());
+  const Extent extent = OptScrollExtent(layout_, addresses_.size());
   const int pageWidth = static_cast<int>(page.pageUnits_.width());
   const TablePrint print = TablePrintOf(extent.width_, layout_.pitch_, addresses_.size(), pageWidth,
                                         static_cast<int>(page.pageUnits_.height()));

@@ -4,6 +4,7 @@
 
 #include <QFont>
 
+#include <unordered_map>
 #include <vector>
 
 #ifndef Q_MOC_RUN
@@ -46,6 +47,8 @@ class OptView : public ScrollView {
   TextMeasure measure_;
   OptLayout layout_;
   std::vector<int> addresses_;
+  QFont widthsFont_;
+  std::unordered_map<std::wstring, int> widths_;  // text widths in 0.1 mm for widthsFont_
   boost::signals2::scoped_connection connection_;
 };
 

@@ -1,5 +1,7 @@
 #include "views/OptViewRules.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
@@ -46,17 +48,26 @@ const std::array<OptColumn, kOptColumns>& OptColumns() {
   return columns;
 }
 
-OptLayout OptLayoutOf(const TextMeasure& measure) {
+OptLayout OptLayoutOf(const TextMeasure& measure, const std::array<int, kOptColumns>& widest) {
   OptLayout layout;
   layout.pitch_ = RowPitch(measure.xgyHeight_);
-  for (std::size_t i = 0; i < kOptColumns; ++i)
+  const int gap = measure.xWidth_;
+  for (std::size_t i = 0; i < kOptColumns; ++i) {
     layout.anchors_[i] = ColumnAnchor(OptColumns()[i].position_, measure.xWidth_);
+    if (i > 0 && widest[i - 1] > 0)
+      layout.anchors_[i] = std::max(layout.anchors_[i], layout.anchors_[i - 1] + widest[i - 1] + gap);
+  }
+  layout.width_ = ColumnAnchor(kOptWidthPosition, measure.xWidth_);
+  if (widest.back() > 0) layout.width_ = std::max(layout.width_, layout.anchors_.back() + widest.back() + gap);
   return layout;
 }
 
+Extent OptScrollExtent(const OptLayout& layout, std::size_t instruments) {
+  return {layout.width_, TableScrollHeight(instruments, layout.pitch_)};
+}
+
 Extent OptScrollExtent(const TextMeasure& measure, std::size_t instruments) {
-  return {ColumnAnchor(kOptWidthPosition, measure.xWidth_),
-          TableScrollHeight(instruments, RowPitch(measure.xgyHeight_))};
+  return OptScrollExtent(OptLayoutOf(measure), instruments);
 }
 
 std::wstring OnOffText(bool on) { return Translate(on ? CTW_on : CTW_off); }

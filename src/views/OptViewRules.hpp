@@ -28,10 +28,15 @@ const std::array<OptColumn, kOptColumns>& OptColumns();
 struct OptLayout {
   int pitch_ = 0;
   std::array<int, kOptColumns> anchors_{};
+  int width_ = 0;  // of the whole table
   bool operator==(const OptLayout&) const = default;
 };
 
-OptLayout OptLayoutOf(const TextMeasure& measure);
+// The column anchors for the font. widest: the widest text of each column (its header and
+// its values), 0.1 mm; a column starts one "X" after the widest text of the one before it
+// when its own anchor would let the two overlap (long headers of some languages).
+OptLayout OptLayoutOf(const TextMeasure& measure, const std::array<int, kOptColumns>& widest = {});
+Extent OptScrollExtent(const OptLayout& layout, std::size_t instruments);
 Extent OptScrollExtent(const TextMeasure& measure, std::size_t instruments);
 
 // How the view writes values: the document's interval display and graph date format.

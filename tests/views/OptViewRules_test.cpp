@@ -116,8 +116,30 @@ TEST(OptViewLayout, AnchorsSpreadWithTheFontAndWidthEndsAt4100) {
   EXPECT_EQ(small.anchors_[27], 4680);
   EXPECT_EQ(large.anchors_[27], 9360);
   for (std::size_t i = 1; i < kOptColumns; ++i) EXPECT_LT(small.anchors_[i - 1], small.anchors_[i]) << i;
-  EXPECT_EQ(OptScrollExtent({20, 30}, 0), (Extent{4920, 78}));
-  EXPECT_EQ(OptScrollExtent({20, 30}, 3), (Extent{4920, 180}));
+  EXPECT_EQ(OptScrollExtent(TextMeasure{20, 30}, 0), (Extent{4920, 78}));
+  EXPECT_EQ(OptScrollExtent(TextMeasure{20, 30}, 3), (Extent{4920, 180}));
+}
+
+TEST(OptViewLayout, LongTextsPushTheFollowingColumnsRight) {
+  const TextMeasure font{20, 30};
+  const OptLayout fixed = OptLayoutOf(font);
+  std::array<int, kOptColumns> widest{};
+  // Column 5 fits before column 6; column 6 is far too wide for its place; the last column
+  // reaches past the table's own width.
+  widest[5] = fixed.anchors_[6] - fixed.anchors_[5] - 40;
+  widest[6] = fixed.anchors_[8] - fixed.anchors_[6] + 100;
+  widest[27] = 2000;
+
+  const OptLayout wide = OptLayoutOf(font, widest);
+
+  for (std::size_t i = 0; i <= 6; ++i) EXPECT_EQ(wide.anchors_[i], fixed.anchors_[i]) << i;
+  EXPECT_EQ(wide.anchors_[7], fixed.anchors_[6] + widest[6] + 20);
+  for (std::size_t i = 1; i < kOptColumns; ++i) {
+    EXPECT_GE(wide.anchors_[i], fixed.anchors_[i]) << i;
+    EXPECT_GE(wide.anchors_[i], wide.anchors_[i - 1] + widest[i - 1]) << i;
+  }
+  EXPECT_EQ(wide.width_, wide.anchors_[27] + 2000 + 20);
+  EXPECT_EQ(OptScrollExtent(wide, 2).width_, wide.width_);
 }
 
 }  // namespace
