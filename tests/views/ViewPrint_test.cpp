@@ -30,10 +30,14 @@ class ViewPrint : public ViewWidgets, public ::testing::WithParamInterface<Print
 
 constexpr int kDpi = 100;
 constexpr int kRows = 254;  // more than one page of every view
+// A5 landscape: the options table, as wide as its longest texts, is printed shrunk to the
+// page width and still needs more than one page.
+constexpr int kPageWidth = 827;
+constexpr int kPageHeight = 583;
 
 std::vector<RecordedText> PrintedPage(ScrollView& view, int page, int pages, const QSizeF& units,
                                       std::vector<QLineF>& lines) {
-  PageRecorder device(583, 827, kDpi);
+  PageRecorder device(kPageWidth, kPageHeight, kDpi);
   {
     QPainter painter(&device);
     painter.setTransform(MetricMap{kDpi, kDpi, QPointF()}.Transform());
@@ -49,7 +53,7 @@ TEST_P(ViewPrint, PagesHoldTheirFrameAndEveryRowOnce) {
   AddInstruments(kRows);
   for (int i = 1; i <= kRows; ++i) doc_->SerialTroubleshootText(L"trace line " + std::to_wstring(i) + L"\n");
   const auto view = GetParam().make(*doc_);
-  const QSizeF a5(PixelsToUnits(583, kDpi), PixelsToUnits(827, kDpi));
+  const QSizeF a5(PixelsToUnits(kPageWidth, kDpi), PixelsToUnits(kPageHeight, kDpi));
   const int pages = view->PageCount(a5);
   ASSERT_GT(pages, 1);
   int rows = 0;
@@ -69,7 +73,7 @@ TEST_P(ViewPrint, PagesHoldTheirFrameAndEveryRowOnce) {
   }
   EXPECT_EQ(rows, kRows);
 
-  QImage image(583, 827, QImage::Format_RGB32);
+  QImage image(kPageWidth, kPageHeight, QImage::Format_RGB32);
   image.setDotsPerMeterX(3937);
   image.setDotsPerMeterY(3937);
   ASSERT_TRUE(RenderPage(*view, image, pages));
