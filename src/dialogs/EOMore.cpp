@@ -6,6 +6,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+
 #include "framework/Modal.hpp"
 
 namespace Velmara {
@@ -66,17 +68,18 @@ void EOMore::PlaceControls() {
       w = new QLabel(QString::fromStdWString(f.text_), canvas);
     }
     place(w, f.rect_);
+    // A heading wider than its cell runs on over the empty cells beside it.
+    if (!f.button_) w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
     controls_.Add(f.id_, w);
   }
-  // Compact fields: a row is a little over one line of the font high.
-  const QString fieldStyle = QStringLiteral("QLineEdit { padding: 0px; border: 1px solid palette(mid); }");
   for (const auto& row : table_.cells_) {
     for (const MoreCell& cell : row) {
       if (cell.id_ == 0) continue;
       QWidget* w = nullptr;
       if (cell.kind_ == MoreKind::Text) {
+        // Frameless: a row is hardly more than one line of the font high.
         auto* edit = new QLineEdit(canvas);
-        edit->setStyleSheet(fieldStyle);
+        edit->setFrame(false);
         w = edit;
       } else {
         w = new QCheckBox(canvas);

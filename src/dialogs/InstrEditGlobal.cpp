@@ -31,6 +31,7 @@ QLineEdit* NumberField(QWidget* parent) {
 InstrEditGlobal::InstrEditGlobal(const NetOptions& options, QWidget* parent)
     : QDialog(parent), options_(options) {
   setWindowTitle(Tr(CTW_ID_GLOBAL_OPTIONS));
+  setMinimumWidth(320);  // room for the caption
   auto* grid = new QGridLayout;
   int row = 0;
   for (int k = 0; k < 3; ++k) {
