@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateTimeEdit>
@@ -317,6 +320,50 @@ TEST_F(InstrDialogs, MoreFreeSwitchIsAbsentForReadings) {
   EXPECT_EQ(f.Cell(f.Pos(L"ROOM_TEMP"), 15), nullptr);
   EXPECT_NE(f.Cell(f.Pos(L"ROOM_TEMP"), 16), nullptr);
 }
+
+enum class Gesture { Enter, Escape, CloseBox };
+
+struct KeyCase {
+  const char* dialog;  // "edit", "global" or "more"
+  Gesture gesture;
+  int result;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.dialog << " " << static_cast<int>(c.gesture); }
+
+class Keys : public InstrDialogs, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, EnterIsOkEscapeAndTheCloseBoxAreCancel) {
+  const KeyCase c = GetParam();
+  Node node(L"K631B5");
+  std::unique_ptr<QDialog> dialog;
+  if (std::string(c.dialog) == "edit") dialog = std::make_unique<InstrEdit>(1, node, false, false);
+  if (std::string(c.dialog) == "global") dialog = std::make_unique<InstrEditGlobal>(NetOptions{});
+  if (std::string(c.dialog) == "more")
+    dialog = std::make_unique<EOMore>(node.Params(), OptionListsOf(node), MoreValues{}, false);
+  dialog->show();
+  dialog->setResult(-1);
+
+  if (c.gesture == Gesture::CloseBox) {
+    dialog->close();
+  } else {
+    QKeyEvent key(QEvent::KeyPress, c.gesture == Gesture::Enter ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.get(), &key);
+  }
+
+  EXPECT_EQ(dialog->result(), c.result);
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(InstrDialogs, Keys,
+                         ::testing::Values(KeyCase{"edit", Gesture::Enter, QDialog::Accepted},
+                                           KeyCase{"edit", Gesture::Escape, QDialog::Rejected},
+                                           KeyCase{"edit", Gesture::CloseBox, QDialog::Rejected},
+                                           KeyCase{"global", Gesture::Enter, QDialog::Accepted},
+                                           KeyCase{"global", Gesture::Escape, QDialog::Rejected},
+                                           KeyCase{"more", Gesture::Enter, QDialog::Accepted},
+                                           KeyCase{"more", Gesture::Escape, QDialog::Rejected},
+                                           KeyCase{"more", Gesture::CloseBox, QDialog::Rejected}));
 
 }  // namespace
 }  // namespace Velmara
