@@ -88,6 +88,41 @@ TEST(InstrCommands, EditStoresWhatTheDialogsAccepted) {
   EXPECT_EQ(s.Doc().FindNode(7)->VIPOSt()[person.labelled].stTextOpt_, L"First label");
 }
 
+class SupervisorRights : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SupervisorRights, EnableTheFreeSwitchOfSettingsInTheAdvancedOptions) {
+  const bool password = GetParam();
+  Started s;
+  ASSERT_TRUE(s.Doc().AddInstrument(7, InstrCodes().front()));
+  if (password) {
+    ASSERT_TRUE(s.Doc().ChangePassword(Role::Supervisor, L"", L"boss", L"boss"));
+  }
+  std::optional<bool> freeEnabled;
+  ScopedModalResponder person([&](QDialog& dialog) -> int {
+    if (auto* built = qobject_cast<BuiltDialog*>(&dialog)) {
+      built->SetValue(Ctl::kChoice, 0);
+      return QDialog::Accepted;
+    }
+    if (auto* edit = qobject_cast<InstrEdit*>(&dialog)) edit->More();
+    if (auto* more = qobject_cast<EOMore*>(&dialog)) {
+      const Node& node = *s.Doc().FindNode(7);
+      for (std::size_t i = 0; i < node.Params().size() && !freeEnabled; ++i) {
+        const int id = more->Table().ControlId(i, 15);
+        if (node.Params()[i]->IsSet() && !node.Params()[i]->IsMaNetAdd() && id != 0)
+          freeEnabled = more->Control(id)->isEnabled();
+      }
+    }
+    return QDialog::Rejected;
+  });
+
+  s.app.Frame().RunCommand(Cmd::kEdit);
+
+  ASSERT_TRUE(freeEnabled.has_value());
+  EXPECT_EQ(*freeEnabled, !password);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstrCommands, SupervisorRights, ::testing::Bool());
+
 TEST(InstrCommands, ARefusedIntervalStoresNothing) {
   Started s;
   ASSERT_TRUE(s.Doc().AddInstrument(7, InstrCodes().front()));
