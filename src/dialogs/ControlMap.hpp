@@ -2,8 +2,6 @@
 // The controls of a widget dialog by resource number, behind the DialogControls interface the
 // dialogs' logic and the shared dialog functions use.
 
-#include <QtCore/QString>
-
 #include <map>
 
 #include "dialogs/DialogControls.hpp"

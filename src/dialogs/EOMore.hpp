@@ -4,8 +4,6 @@
 // each option's default beside it. Works on copies of the five option lists; OK hands them
 // back, Cancel (Escape, the close box) drops them.
 
-#include <optional>
-
 #include "dialogs/AdvancedOptions.hpp"
 #include "dialogs/ControlMap.hpp"
 #include "dialogs/DlgScroll.hpp"

@@ -11,6 +11,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <stdexcept>
+#include <string>
+
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "dialogs/EOMore.hpp"

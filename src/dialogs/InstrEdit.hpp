@@ -3,6 +3,7 @@
 // lost-link options with their next due times, on copies that OK stores into the node.
 // Enter is OK; Escape and the close box are Cancel.
 
+#include <QtCore/QDateTime>
 #include <QtWidgets/QDialog>
 
 #include "dialogs/ControlMap.hpp"
@@ -16,6 +17,7 @@ class InstrEdit : public QDialog {
  public:
   // `advanced`: supervisor rights, handed to the advanced options dialog; `dayForm`: the
   // interval fields in days h:mm:ss (the document's interval display).
+  // The node must outlive the dialog (its values feed the advanced options dialog).
   InstrEdit(int address, const Node& node, bool advanced, bool dayForm, QWidget* parent = nullptr);
 
   // The working copies: after OK, the accepted values.
