@@ -5,6 +5,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+#include "ShippedCatalogue.hpp"
 #include "framework/Modal.hpp"
 
 namespace Velmara {
@@ -20,6 +21,8 @@ class MFCInputDlgTest : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
   }
+  // The OK and Cancel texts come from the dictionary.
+  void SetUp() override { ASSERT_TRUE(Velmara::Test::UseShippedCatalogue()); }
 
   // Types the text, presses OK; the message that kept the dialog open, if any.
   template <class T>
