@@ -6,6 +6,8 @@
 #include "app/DocHost.hpp"
 #include "app/TheApp.hpp"
 #include "catalogue/Dictionary.hpp"
+#include "dialogs/InstrEdit.hpp"
+#include "dialogs/InstrEditGlobal.hpp"
 #include "document/GraphOptions.hpp"
 #include "framework/Beep.hpp"
 #include "framework/MdiMainFrame.hpp"
@@ -36,8 +38,22 @@ std::optional<int> Pick(TheApp& app, DocHost& doc) {
   return PickInstrument(Parent(app), doc.Instruments(), 0);
 }
 
+// The edit dialog on a copy of the node; OK gives the copy back to the document.
+void EditNode(TheApp& app, DocHost& doc, int address) {
+  std::optional<Node> node = doc.Doc().NodeCopy(address);
+  if (!node) return;
+  VlxDoc& d = doc.Doc();
+  if (EditInstrument(address, *node, d.SupervisorRights(), d.IntervalsAsDhms(), Parent(app)))
+    Report(app, d.EditNode(address, *node));
+}
+
 void Edit(TheApp& app, DocHost& doc) {
-  if (Pick(app, doc)) app.NotAvailableYet();
+  if (const auto address = Pick(app, doc)) EditNode(app, doc, *address);
+}
+
+void Global(TheApp& app, DocHost& doc) {
+  NetOptions options = doc.Doc().NetworkOptions();
+  if (EditGlobalOptions(options, Parent(app))) Report(app, doc.Doc().SetNetworkOptions(options));
 }
 
 void Add(TheApp& app, DocHost& doc) {
@@ -47,8 +63,7 @@ void Add(TheApp& app, DocHost& doc) {
   if (!code) return;
   const Result added = doc.Doc().AddInstrument(*address, *code);
   Report(app, added);
-  // The edit dialog follows the addition once it exists.
-  if (added) app.NotAvailableYet();
+  if (added) EditNode(app, doc, *address);
 }
 
 void Remove(TheApp& app, DocHost& doc) {
@@ -166,7 +181,7 @@ const std::vector<DocCommandRow> kTable = {
     {Cmd::kEdit, "CTW_ID_EDIT_EDIT", true, nullptr, Edit},
     {Cmd::kAdd, "CTW_ID_EDIT_ADD", true, nullptr, Add},
     {Cmd::kRemove, "CTW_ID_EDIT_REMOVE", true, nullptr, Remove},
-    {Cmd::kGlobal, "CTW_ID_EDIT_GLOBAL", true, nullptr, NotYet},
+    {Cmd::kGlobal, "CTW_ID_EDIT_GLOBAL", true, nullptr, Global},
     {Cmd::kRx, "CTW_ID_EDIT_RX", true, [](DocHost& d) { return d.Doc().RxEnabled(); },
      [](TheApp& a, DocHost& d) { Report(a, d.Doc().ToggleRx()); }},
     {Cmd::kTroubleshoot, "CTW_ID_EDIT_TROUBLESHOOT_S_COMM", true, [](DocHost& d) { return d.Doc().Troubleshooting(); },

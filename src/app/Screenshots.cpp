@@ -8,11 +8,15 @@
 #include <QMenuBar>
 #include <QThread>
 
+#include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
 #include "app/DocHost.hpp"
 #include "app/TheApp.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
+#include "dialogs/EOMore.hpp"
+#include "dialogs/InstrEdit.hpp"
+#include "framework/DialogBuilder.hpp"
 #include "framework/MdiChildFrame.hpp"
 #include "framework/MdiMainFrame.hpp"
 #include "framework/MenuBuilder.hpp"
@@ -56,6 +60,33 @@ void ShootMenu(TheApp& app, int popupIndex, const QString& folder, const QString
   menu.hide();
 }
 
+// The edit dialog of the first instrument, its advanced options and the global options;
+// each is photographed and cancelled.
+void ShootInstrumentDialogs(TheApp& app, const QString& folder) {
+  ScopedModalResponder grab([&folder](QDialog& dialog) {
+    if (auto* pick = qobject_cast<BuiltDialog*>(&dialog)) {
+      pick->SetValue(Ctl::kChoice, 0);
+      return static_cast<int>(QDialog::Accepted);
+    }
+    if (auto* more = qobject_cast<EOMore*>(&dialog)) {
+      more->showNormal();  // no window manager maximises it here
+      more->resize(1000, 640);
+    } else {
+      dialog.show();
+    }
+    Settle();
+    if (auto* edit = qobject_cast<InstrEdit*>(&dialog)) {
+      Save(dialog, folder, QStringLiteral("dialog-edit"));
+      edit->More();
+    } else {
+      Save(dialog, folder, qobject_cast<EOMore*>(&dialog) ? QStringLiteral("dialog-more") : QStringLiteral("dialog-global"));
+    }
+    return static_cast<int>(QDialog::Rejected);
+  });
+  app.Frame().RunCommand(Cmd::kEdit);
+  app.Frame().RunCommand(Cmd::kGlobal);
+}
+
 }  // namespace
 
 void TakeScreenshots(TheApp& app, const QString& folder) {
@@ -83,6 +114,7 @@ void TakeScreenshots(TheApp& app, const QString& folder) {
       });
       app.Frame().RunCommand(Cmd::kLanguage);
     }
+    ShootInstrumentDialogs(app, folder);
   }
   {
     ScopedModalResponder grab([&folder](QDialog& dialog) {

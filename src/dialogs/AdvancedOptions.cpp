@@ -22,6 +22,13 @@ void StoreOptionLists(Node& node, const OptionLists& lists) {
   node.VIPOFrmGrp() = lists.grp_;
 }
 
+MoreRect DialogUnitsToPixels(const MoreRect& u, int baseX, int baseY) {
+  auto scale = [](int v, int base, int per) { return (v * base + per / 2) / per; };
+  // Edges, not sizes, are scaled, so neighbouring cells meet without gaps or overlaps.
+  const int left = scale(u.x_, baseX, 4), top = scale(u.y_, baseY, 8);
+  return {left, top, scale(u.x_ + u.w_, baseX, 4) - left, scale(u.y_ + u.h_, baseY, 8) - top};
+}
+
 int MoreTable::ControlId(std::size_t position, int column) const {
   return cells_.at(position).at(static_cast<std::size_t>(column)).id_;
 }

@@ -51,6 +51,10 @@ struct MoreCell {
   bool checked_ = false;  // a check box's state
 };
 
+// Dialog units to pixels for a font whose average character is baseX wide and baseY high:
+// a horizontal unit is a quarter of baseX, a vertical one an eighth of baseY (rounded).
+MoreRect DialogUnitsToPixels(const MoreRect& units, int baseX, int baseY);
+
 // Buttons, header texts and title texts, in creation order.
 struct MoreFixed {
   int id_ = 0;

@@ -25,6 +25,8 @@ void EditSetVisible(DialogControls& dialog, int id, bool visible) {
 
 std::wstring IntegerMessage() { return L"Please enter an integer."; }
 
+std::wstring NumberMessage() { return L"Please enter a number."; }
+
 std::wstring IntegerRangeMessage(long long low, long long high) {
   return L"Please enter an integer between " + std::to_wstring(low) + L" and " +
          std::to_wstring(high) + L".";

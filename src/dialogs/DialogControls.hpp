@@ -46,6 +46,8 @@ struct DialogError {
 // The framework's messages for a field that must hold an integer.
 std::wstring IntegerMessage();
 std::wstring IntegerRangeMessage(long long low, long long high);
+// The framework's message for a field that must hold a number.
+std::wstring NumberMessage();
 
 // One label, check box, heading or button text of a dialog and its dictionary token.
 struct DialogLabel {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "catalogue/DictTokens.hpp"
-#include "dialogs/OptionRanges.hpp"
+#include "network/TaskRange.hpp"
 
 namespace Velmara {
 
@@ -61,7 +61,7 @@ std::optional<DialogError> AcceptGlobalOptions(const DialogValues& values, NetOp
   for (int k = 0; k < 3; ++k) {
     o.periodicBroadcastEn_[k] = values.Check(kEnable[k]);
     o.periodicBroadcastInt_[k] =
-        static_cast<int>(integer(kInterval[k], 0, kMaxIntervalSeconds, true));
+        static_cast<int>(integer(kInterval[k], kMinIntervalSeconds, kMaxIntervalSeconds, true));
     o.periodicBroadcastAddr_[k] = static_cast<int>(integer(kAddress[k], INT_MIN, INT_MAX, false));
   }
   o.onNetAlarm_ = values.Check(kNetAlarm);

@@ -17,7 +17,8 @@ inline constexpr int kNetAlarm = 1210;
 inline constexpr int kBlackout = 1211;
 }  // namespace GlobalId
 
-// The blackout time-out the dialog accepts, in seconds.
+// The blackout time-out the dialog accepts, in seconds (inside the interval range a
+// document load accepts).
 inline constexpr long kBlackoutMax = 12345678;
 
 // The dialog's labels and check box texts with their tokens.

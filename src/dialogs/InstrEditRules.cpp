@@ -5,7 +5,7 @@
 
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
-#include "dialogs/OptionRanges.hpp"
+#include "network/TaskRange.hpp"
 #include "values/ValueText.hpp"
 
 namespace Velmara {
@@ -117,8 +117,7 @@ struct Reader {
       seconds = ReadWhole<long long>(text);
     }
     if (!seconds) {
-      Fail(id, L"the text " + Quoted(text) +
-                   (dayForm_ ? L" is not a duration (days h:mm:ss)." : L" is not a number of seconds."));
+      Fail(id, Translate(dayForm_ ? CTW_Edit_Not_Dhms : CTW_Edit_Not_Seconds) + L" " + Quoted(text));
       return current;
     }
     return Checked(id, text, *seconds, current, task);
@@ -128,20 +127,23 @@ struct Reader {
     const std::wstring& text = values_.Text(id);
     const auto seconds = DaysTextToSeconds(text);
     if (!seconds) {
-      Fail(id, L"the text " + Quoted(text) + L" is not a number of days.");
+      Fail(id, Translate(CTW_Edit_Not_Days) + L" " + Quoted(text));
       return current;
     }
     return Checked(id, text, *seconds, current, true);
   }
 
+  // The network layer's ranges, which a document load enforces: what is accepted here
+  // always loads back.
   long Checked(int id, const std::wstring& text, long long seconds, long current, bool task) {
     if (task && seconds == 0) {
-      Fail(id, L"an interval of 0 would switch this task off; enter at least 1 second.");
+      Fail(id, Translate(CTW_Edit_Interval_Zero));
       return current;
     }
-    if (!IntervalInRange(seconds)) {
-      Fail(id, Quoted(text) + L" is outside the range " + (task ? L"1" : L"0") + L" to " +
-                   std::to_wstring(kMaxIntervalSeconds) + L" seconds.");
+    if (seconds < kMinIntervalSeconds || seconds > kMaxIntervalSeconds) {
+      Fail(id, Quoted(text) + L" " + Translate(CTW_Edit_Outside_Range) + L" " +
+                   std::to_wstring(task ? 1 : kMinIntervalSeconds) + L" - " +
+                   std::to_wstring(kMaxIntervalSeconds) + L" s");
       return current;
     }
     return static_cast<long>(seconds);
@@ -149,8 +151,8 @@ struct Reader {
 
   long Time(int id, long current) {
     const long long t = values_.Time(id);
-    if (!TimeInRange(t)) {
-      Fail(id, L"the time is outside 1970-01-01 to 2100-01-01.");
+    if (t < kMinDueTime || t > kMaxDueTime) {
+      Fail(id, Translate(CTW_Edit_Time_Outside) + L" 1970-01-01 00:00:00 - 9999-12-31 23:59:59 UTC");
       return current;
     }
     return static_cast<long>(t);

@@ -58,7 +58,7 @@ DialogValues ShowInstrEdit(int address, const InstrEditCopy& copy, bool dayForm)
 
 // Reads the controls back into the copy; the first refused field leaves the copy as it was.
 // Task intervals must be at least 1 second (0 would switch the task off unnoticed), every
-// interval and time must stay within the option ranges.
+// interval and time must stay within the ranges a document load accepts (TaskRange).
 std::optional<DialogError> AcceptInstrEdit(const DialogValues& values, bool dayForm,
                                            InstrEditCopy& copy);
 

@@ -21,6 +21,7 @@
 #include "network/Alarms.hpp"
 #include "network/CommThreads.hpp"
 #include "network/Scripts.hpp"
+#include "network/TaskRange.hpp"
 
 namespace Velmara {
 
@@ -522,12 +523,27 @@ Result VlxDoc::EditNode(int address, const Node& edited) {
   if (!Access()) return Result::Fail(kNoAccess);
   if (NodeAt(address) == nullptr) return Result::Fail(kNoNode);
   if (NodeAt(address)->Code() != edited.Code()) return Result::Fail(L"the edited node is of another model");
+  // What a load would refuse is never stored.
+  try {
+    CheckNodeRanges(address, edited);
+  } catch (const std::out_of_range& e) {
+    return Result::Fail(FromUtf8(e.what()));
+  }
   Result done = Paused("Editing an instrument", [&] {
     // Looked up again: the jobs run during the pause may have changed the map.
     Node* node = NodeAt(address);
     if (node == nullptr) return Result::Fail(kNoNode);
     node->SetOpt(edited.Opt());
     node->CopyOptionLists(edited);
+    // The edited next due times; the link state and the alarms went on meanwhile.
+    NodeSt& st = node->St();
+    const NodeSt& from = edited.St();
+    st.xn_.store(from.xn_.load());
+    st.yn_.store(from.yn_.load());
+    st.gn_.store(from.gn_.load());
+    st.hn_.store(from.hn_.load());
+    st.pn_.store(from.pn_.load());
+    st.vn_.store(from.vn_.load());
     return Result::Ok();
   });
   if (!done) return done;

@@ -160,8 +160,9 @@ class VlxDoc {
   Result AddInstrument(int address, const std::wstring& code);
   // Access. Signal Removed.
   Result RemoveInstrument(int address);
-  // Access. Takes the options and the five display lists of `edited` (same model); the
-  // node's run-time state and values stay. Signal Edited.
+  // Access. Takes the options, the next due times and the five display lists of `edited`
+  // (same model); the link state, alarms and values stay. Intervals or due times a load
+  // would refuse are refused. Signal Edited.
   Result EditNode(int address, const Node& edited);
   // Settings files of one instrument; the file dialog and the error box come from the
   // caller (settings-file dialogs are never opened by the document).

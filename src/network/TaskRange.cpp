@@ -28,24 +28,26 @@ void CheckStoredRanges(const InstrNetOpt& net) {
   for (std::size_t i = 0; i < o.periodicBroadcastInt_.size(); ++i)
     Interval(o.periodicBroadcastInt_[i], "network: ", ("periodicBroadcastInt_[" + std::to_string(i) + "]").c_str());
   Interval(o.intNetAlarm_, "network: ", "intNetAlarm_");
-  for (const auto& [address, node] : net.Map()) {
-    const std::string where = "instrument " + std::to_string(address) + ": ";
-    const NodeOpt& n = node.Opt();
-    Interval(n.lostLinkDelay_, where, "lostLinkDelay_");
-    Interval(n.xs_, where, "xs_");
-    Interval(n.ys_, where, "ys_");
-    Interval(n.gs_, where, "gs_");
-    Interval(n.hs_, where, "hs_");
-    Interval(n.ps_, where, "ps_");
-    Interval(n.vs_, where, "vs_");
-    const NodeSt& s = node.St();
-    DueTime(s.xn_.load(), where, "xn_");
-    DueTime(s.yn_.load(), where, "yn_");
-    DueTime(s.gn_.load(), where, "gn_");
-    DueTime(s.hn_.load(), where, "hn_");
-    DueTime(s.pn_.load(), where, "pn_");
-    DueTime(s.vn_.load(), where, "vn_");
-  }
+  for (const auto& [address, node] : net.Map()) CheckNodeRanges(address, node);
+}
+
+void CheckNodeRanges(int address, const Node& node) {
+  const std::string where = "instrument " + std::to_string(address) + ": ";
+  const NodeOpt& n = node.Opt();
+  Interval(n.lostLinkDelay_, where, "lostLinkDelay_");
+  Interval(n.xs_, where, "xs_");
+  Interval(n.ys_, where, "ys_");
+  Interval(n.gs_, where, "gs_");
+  Interval(n.hs_, where, "hs_");
+  Interval(n.ps_, where, "ps_");
+  Interval(n.vs_, where, "vs_");
+  const NodeSt& s = node.St();
+  DueTime(s.xn_.load(), where, "xn_");
+  DueTime(s.yn_.load(), where, "yn_");
+  DueTime(s.gn_.load(), where, "gn_");
+  DueTime(s.hn_.load(), where, "hn_");
+  DueTime(s.pn_.load(), where, "pn_");
+  DueTime(s.vn_.load(), where, "vn_");
 }
 
 }  // namespace Velmara

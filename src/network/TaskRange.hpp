@@ -18,5 +18,7 @@ inline constexpr long kMaxDueTime = 253402300799L;
 // Throws std::out_of_range naming the instrument, the field and the range when any
 // interval or due time of the network lies outside.
 void CheckStoredRanges(const InstrNetOpt& net);
+// The same for one instrument's intervals and next due times.
+void CheckNodeRanges(int address, const Node& node);
 
 }  // namespace Velmara

@@ -112,7 +112,7 @@ TEST_F(Dictionary, PromptTextsLeadToTheirTokens) {
 TEST(StaticDictInd, ProgramTokensAreRegisteredOnceInOrder) {
   const auto& tokens = VL::RegisteredTokens();
 
-  ASSERT_EQ(tokens.size(), 267u);
+  ASSERT_EQ(tokens.size(), 273u);
   EXPECT_EQ(tokens.front(), L"CTW_ID_APP_EXIT");
   EXPECT_EQ(tokens.back(), L"CTW_Trace_Malformed");
   EXPECT_EQ(VL::TokenRepetitionText(), L"");

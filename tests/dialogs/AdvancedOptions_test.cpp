@@ -68,6 +68,33 @@ TEST_F(AdvancedOptionsTest, TemplateHasRowsForEveryParameterButPadsAndSlaves) {
   EXPECT_EQ(cell.rect_.w_, 80);
 }
 
+struct PixelCase {
+  MoreRect units;
+  int baseX, baseY;
+  MoreRect pixels;
+};
+
+class DialogUnits : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(DialogUnits, ScaleEdgesByAQuarterCharacterAcrossAndAnEighthDown) {
+  const PixelCase c = GetParam();
+
+  const MoreRect px = DialogUnitsToPixels(c.units, c.baseX, c.baseY);
+
+  EXPECT_EQ(px.x_, c.pixels.x_);
+  EXPECT_EQ(px.y_, c.pixels.y_);
+  EXPECT_EQ(px.w_, c.pixels.w_);
+  EXPECT_EQ(px.h_, c.pixels.h_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdvancedOptions, DialogUnits,
+    ::testing::Values(PixelCase{{10, 1, 40, 16}, 4, 8, {10, 1, 40, 16}},   // the identity
+                      PixelCase{{626, 36, 80, 8}, 6, 13, {939, 59, 120, 13}},
+                      // neighbouring cells meet: 158 + 90 = 248 maps to one pixel edge
+                      PixelCase{{158, 0, 90, 9}, 5, 13, {198, 0, 112, 15}},
+                      PixelCase{{248, 0, 18, 9}, 5, 13, {310, 0, 23, 15}}));
+
 struct FreeCase {
   const wchar_t* param;
   bool advanced;

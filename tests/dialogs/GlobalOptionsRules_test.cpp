@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                    L"Please enter an integer between 0 and 12345678."},
         GlobalCase{GlobalId::kBlackout, L"5 min", false, L"Please enter an integer."},
         GlobalCase{GlobalId::kInterval[1], L"x", false, L"Please enter an integer."},
-        GlobalCase{GlobalId::kInterval[2], L"315360001", false,
-                   L"Please enter an integer between 0 and 315360000."},
+        GlobalCase{GlobalId::kInterval[2], L"31622400", true, L""},
+        GlobalCase{GlobalId::kInterval[2], L"31622401", false,
+                   L"Please enter an integer between 0 and 31622400."},
         GlobalCase{GlobalId::kAddress[0], L"", false, L"Please enter an integer."},
         GlobalCase{GlobalId::kAddress[2], L" 12 ", true, L""}));
 

@@ -2,7 +2,7 @@
 
 #include "ShippedCatalogue.hpp"
 #include "dialogs/InstrEditRules.hpp"
-#include "dialogs/OptionRanges.hpp"
+#include "network/TaskRange.hpp"
 
 namespace Velmara {
 namespace {
@@ -107,21 +107,33 @@ INSTANTIATE_TEST_SUITE_P(InstrEditRules, PrintDays,
                                            DaysCase{L"1,5", std::nullopt},
                                            DaysCase{L"", std::nullopt}));
 
-TEST(InstrEditRules, DaysShownFromSeconds) {
-  EXPECT_EQ(SecondsToDaysText(604800), L"7");
-  EXPECT_EQ(SecondsToDaysText(43200), L"0.5");
-  EXPECT_EQ(SecondsToDaysText(28800), L"0.333333");
+struct ShownDaysCase {
+  long seconds;
+  const wchar_t* text;
+};
+
+class ShownDays : public ::testing::TestWithParam<ShownDaysCase> {};
+
+TEST_P(ShownDays, ShowThePrintIntervalAsDecimalDays) {
+  EXPECT_EQ(SecondsToDaysText(GetParam().seconds), GetParam().text);
 }
 
+INSTANTIATE_TEST_SUITE_P(InstrEditRules, ShownDays,
+                         ::testing::Values(ShownDaysCase{604800, L"7"}, ShownDaysCase{43200, L"0.5"},
+                                           ShownDaysCase{28800, L"0.333333"}));
+
+// A text typed into field `id`, or (text null) a time picked in time field `id`.
 struct RefusalCase {
   int id;
   const wchar_t* text;
   bool dayForm;
   const wchar_t* message;  // empty: accepted
+  long long time = 0;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
-  *os << c.id << " \"" << ToUtf8(c.text) << "\"" << (c.dayForm ? " (days)" : "");
+  *os << c.id << " \"" << (c.text != nullptr ? ToUtf8(c.text) : std::to_string(c.time)) << "\""
+      << (c.dayForm ? " (days)" : "");
 }
 
 class EditRefusals : public ::testing::TestWithParam<RefusalCase> {
@@ -129,12 +141,15 @@ class EditRefusals : public ::testing::TestWithParam<RefusalCase> {
   void SetUp() override { ASSERT_TRUE(Velmara::Test::UseShippedCatalogue()); }
 };
 
-TEST_P(EditRefusals, RefuseWhatTheSchedulerCouldNotRunAndKeepTheCopy) {
+TEST_P(EditRefusals, RefuseWhatTheSchedulerOrALoadCouldNotTakeAndKeepTheCopy) {
   const RefusalCase c = GetParam();
   Node node(L"K631B5");
   InstrEditCopy copy = CopyForEdit(node);
   DialogValues values = ShowInstrEdit(1, copy, c.dayForm);
-  values.texts_[c.id] = c.text;
+  if (c.text != nullptr)
+    values.texts_[c.id] = c.text;
+  else
+    values.times_[c.id] = c.time;
   values.texts_[kName] = L"changed";
 
   const auto error = AcceptInstrEdit(values, c.dayForm, copy);
@@ -147,65 +162,51 @@ TEST_P(EditRefusals, RefuseWhatTheSchedulerCouldNotRunAndKeepTheCopy) {
     EXPECT_EQ(error->id_, c.id);
     EXPECT_EQ(error->message_, c.message);
     EXPECT_EQ(copy.opt_, NodeOpt{});
+    EXPECT_EQ(copy.st_.pn_.load(), 0);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     InstrEditRules, EditRefusals,
     ::testing::Values(
-        RefusalCase{kXs, L"0", false,
-                    L"\"Reading interval s\": an interval of 0 would switch this task off; "
-                    L"enter at least 1 second."},
-        RefusalCase{kHs, L"0:00", true,
-                    L"\"Registration interval s\": an interval of 0 would switch this task "
-                    L"off; enter at least 1 second."},
-        RefusalCase{kVs, L"0", false,
-                    L"\"Update interval s\": an interval of 0 would switch this task off; "
-                    L"enter at least 1 second."},
-        RefusalCase{kPs, L"0", false,
-                    L"\"Print interval in days\": an interval of 0 would switch this task "
-                    L"off; enter at least 1 second."},
-        RefusalCase{kPs, L"0.000001", false,
-                    L"\"Print interval in days\": an interval of 0 would switch this task "
-                    L"off; enter at least 1 second."},
+        RefusalCase{kXs, L"0", false, L"\"Reading interval s\": an interval of 0 would switch this task off; "
+                                      L"enter at least 1 second."},
+        RefusalCase{kHs, L"0:00", true, L"\"Registration interval s\": an interval of 0 would switch this "
+                                        L"task off; enter at least 1 second."},
+        RefusalCase{kVs, L"0", false, L"\"Update interval s\": an interval of 0 would switch this task off; "
+                                      L"enter at least 1 second."},
+        RefusalCase{kPs, L"0", false, L"\"Print interval in days\": an interval of 0 would switch this task "
+                                      L"off; enter at least 1 second."},
+        RefusalCase{kPs, L"0.000001", false, L"\"Print interval in days\": an interval of 0 would switch "
+                                             L"this task off; enter at least 1 second."},
         RefusalCase{kLostLink, L"0", false, L""},  // a lost link raised at the first failure
         RefusalCase{kYs, L"1", false, L""},
-        RefusalCase{kYs, L"315360000", false, L""},
-        RefusalCase{kYs, L"3650 0:00:00", true, L""},  // past the day form's cap, kept whole
-        RefusalCase{kYs, L"3650 0:00:01", true,
-                    L"\"Reading interval s\": \"3650 0:00:01\" is outside the range 1 to "
-                    L"315360000 seconds."},
-        RefusalCase{kYs, L"315360001", false,
-                    L"\"Reading interval s\": \"315360001\" is outside the range 1 to "
-                    L"315360000 seconds."},
+        RefusalCase{kYs, L"31622400", false, L""},
+        RefusalCase{kYs, L"366 0:00:00", true, L""},  // past the day form's 194-day cap, kept whole
+        RefusalCase{kYs, L"366 0:00:01", true,
+                    L"\"Reading interval s\": \"366 0:00:01\" is outside the range 1 - 31622400 s"},
+        RefusalCase{kYs, L"31622401", false,
+                    L"\"Reading interval s\": \"31622401\" is outside the range 1 - 31622400 s"},
         RefusalCase{kLostLink, L"-5", false,
-                    L"\"Lost link timeout s\": \"-5\" is outside the range 0 to 315360000 "
-                    L"seconds."},
-        RefusalCase{kPs, L"3651", false,
-                    L"\"Print interval in days\": \"3651\" is outside the range 1 to "
-                    L"315360000 seconds."},
+                    L"\"Lost link timeout s\": \"-5\" is outside the range 0 - 31622400 s"},
+        RefusalCase{kPs, L"366", false, L""},
+        RefusalCase{kPs, L"367", false,
+                    L"\"Print interval in days\": \"367\" is outside the range 1 - 31622400 s"},
         RefusalCase{kGs, L"five", false,
-                    L"\"Registration interval s\": the text \"five\" is not a number of "
-                    L"seconds."},
+                    L"\"Registration interval s\": not a number of seconds: \"five\""},
         RefusalCase{kGs, L"1 x:00", true,
-                    L"\"Registration interval s\": the text \"1 x:00\" is not a duration "
-                    L"(days h:mm:ss)."},
-        RefusalCase{kPs, L"one", false,
-                    L"\"Print interval in days\": the text \"one\" is not a number of days."},
-        RefusalCase{kCopyFrom, L"x", false, L"Please enter an integer."}));
-
-TEST_F(InstrEditTest, TimesOutsideTheRangeAreRefused) {
-  Node node(L"K631B5");
-  InstrEditCopy copy = CopyForEdit(node);
-  DialogValues values = ShowInstrEdit(1, copy, true);
-  values.times_[kPn] = kMaxTimeSeconds + 1;
-
-  const auto error = AcceptInstrEdit(values, true, copy);
-
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->id_, kPn);
-  EXPECT_EQ(error->message_, L"\"Next print\": the time is outside 1970-01-01 to 2100-01-01.");
-}
+                    L"\"Registration interval s\": not a duration (days h:mm:ss): \"1 x:00\""},
+        RefusalCase{kPs, L"one", false, L"\"Print interval in days\": not a number of days: \"one\""},
+        RefusalCase{kCopyFrom, L"x", false, L"Please enter an integer."},
+        RefusalCase{kPn, nullptr, true, L"", kMaxDueTime},
+        RefusalCase{kPn, nullptr, true,
+                    L"\"Next print\": the time is outside the range 1970-01-01 00:00:00 - 9999-12-31 "
+                    L"23:59:59 UTC",
+                    kMaxDueTime + 1},
+        RefusalCase{kXn, nullptr, false,
+                    L"\"Next reading\": the time is outside the range 1970-01-01 00:00:00 - 9999-12-31 "
+                    L"23:59:59 UTC",
+                    -1}));
 
 TEST_F(InstrEditTest, EveryControlHasItsDictionaryText) {
   for (const auto& f : InstrEditFields()) EXPECT_NE(f.label_, nullptr) << f.id_;

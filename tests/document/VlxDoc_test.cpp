@@ -16,6 +16,7 @@
 #include "base/Utf8.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "document/VlxDoc.hpp"
+#include "network/TaskRange.hpp"
 
 namespace Velmara {
 namespace {
@@ -616,6 +617,28 @@ TEST_F(VlxDocTest, OptionCommandsStoreMarkModifiedAndSignal) {
       {0, DocSignal::RowsPerColumn}, {0, DocSignal::RowsPerColumn},   {0, DocSignal::IntervalDisplay},
       {3, DocSignal::Edited}};
   EXPECT_EQ(got.signals, expected);
+}
+
+TEST_F(VlxDocTest, EditNodeTakesTheNextDueTimesAndRefusesWhatALoadWouldRefuse) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.AddInstrument(3, L"K632B1"));
+  Node edited = *doc.NodeCopy(3);
+  edited.St().gn_ = 1700000000;
+  Node tooLong = edited;
+  NodeOpt o = tooLong.Opt();
+  o.nm_ = L"never stored";
+  o.xs_ = kMaxIntervalSeconds + 1;
+  tooLong.SetOpt(o);
+
+  const Result stored = doc.EditNode(3, edited);
+  const Result refused = doc.EditNode(3, tooLong);
+
+  EXPECT_TRUE(stored);
+  EXPECT_EQ(doc.FindNode(3)->St().gn_.load(), 1700000000);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.Why(), L"instrument 3: xs_ 31622401 outside 0..31622400");
+  EXPECT_NE(doc.NodeOptions(3)->nm_, L"never stored");
 }
 
 TEST_F(VlxDocTest, SwitchesLogAndSignalTheirNewState) {

@@ -1,0 +1,116 @@
+// Opening the advanced options dialog of the largest shipped model as a person sees it:
+// the control table, every control created, placed and filled, and the dialog shown
+// maximised, offscreen (goal: under 100 ms). Also the edit dialog 141 for comparison.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <string>
+#include <string_view>
+
+#include "base/LockedLog.hpp"
+#include "base/ProgramFolder.hpp"
+#include "catalogue/InstrTables.hpp"
+#include "catalogue/LoadXmlResources.hpp"
+#include "dialogs/EOMore.hpp"
+#include "dialogs/InstrEdit.hpp"
+
+namespace {
+
+using namespace Velmara;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_advancedoptionsdialog";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+std::wstring LargestModel() {
+  static const std::wstring best = [] {
+    ActivityLog().SetTap([](std::string_view) {});
+    const bool loaded = LoadXmlResources(ResourceFolder(), false).empty();
+    ActivityLog().SetTap({});
+    std::wstring code;
+    std::size_t most = 0;
+    if (!loaded) return code;
+    for (const auto& c : InstrCodes()) {
+      const std::size_t n = InstrByCode(c)->Params().size();
+      if (n > most) {
+        most = n;
+        code = c;
+      }
+    }
+    return code;
+  }();
+  return best;
+}
+
+void AdvancedOptionsDialogOpen(benchmark::State& state) {
+  App();
+  const std::wstring code = LargestModel();
+  if (code.empty()) {
+    state.SkipWithError("the shipped resources did not load");
+    return;
+  }
+  Node node(code);
+  InstrPars settings;
+  for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());
+  node.LatestSettings(settings);
+  const OptionLists lists = OptionListsOf(node);
+  const MoreValues values{node.Values(), node.ReadingsValid(), node.SettingsValid(), true};
+  std::size_t controls = 0;
+  for (auto _ : state) {
+    EOMore dialog(node.Params(), lists, values, true);
+    dialog.setWindowState(Qt::WindowMaximized);
+    dialog.show();
+    QApplication::processEvents();
+    controls = static_cast<std::size_t>(dialog.Canvas()->children().size());
+    dialog.hide();
+  }
+  state.SetLabel(std::string(code.begin(), code.end()) + ", " + std::to_string(node.Params().size()) +
+                 " parameters, " + std::to_string(controls) + " controls");
+}
+BENCHMARK(AdvancedOptionsDialogOpen)->Unit(benchmark::kMillisecond);
+
+// The part of the above before the dialog is shown: the controls created, placed, filled.
+void AdvancedOptionsDialogBuild(benchmark::State& state) {
+  App();
+  const std::wstring code = LargestModel();
+  if (code.empty()) {
+    state.SkipWithError("the shipped resources did not load");
+    return;
+  }
+  Node node(code);
+  const OptionLists lists = OptionListsOf(node);
+  const MoreValues values{node.Values(), false, false, true};
+  for (auto _ : state) {
+    EOMore dialog(node.Params(), lists, values, true);
+    benchmark::DoNotOptimize(dialog.Canvas());
+  }
+}
+BENCHMARK(AdvancedOptionsDialogBuild)->Unit(benchmark::kMillisecond);
+
+void EditDialogOpen(benchmark::State& state) {
+  App();
+  const std::wstring code = LargestModel();
+  if (code.empty()) {
+    state.SkipWithError("the shipped resources did not load");
+    return;
+  }
+  Node node(code);
+  for (auto _ : state) {
+    InstrEdit dialog(1, node, true, true);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.hide();
+  }
+}
+BENCHMARK(EditDialogOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
