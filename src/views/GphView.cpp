@@ -1,16 +1,26 @@
 #include "views/GphView.hpp"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QPicture>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
+#include <memory>
 
+#include "base/TimeStamp.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "catalogue/DictTokens.hpp"
+#include "document/VlxDoc.hpp"
+#include "history/HistoryReader.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/MetricMap.hpp"
+#include "framework/PrintJob.hpp"
+#include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
 #include "views/GraphCanvas.hpp"
 #include "views/GraphPaper.hpp"
 #include "views/GraphPrint.hpp"
+#include "views/ViewFrame.hpp"
 
 namespace Velmara {
 
@@ -33,6 +43,8 @@ GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
   connect(canvas_, &GraphCanvas::PointerTextChanged, this, [this](const QString& text) {
     if (hooks_.status_) hooks_.status_(text);
   });
+  On(StdCmd::kFilePrint, [this] { PrintWithDialog(this, *this); });
+  On(StdCmd::kFilePrintPreview, [this] { PrintPreview(this, *this); });
   Retitle();
   if (hooks_.status_) hooks_.status_(QString());
   if (!state_.PrintOnly()) AskRefresh();
@@ -83,7 +95,8 @@ void GphView::Refresh() {
     const WaitCursor wait;
     canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
   }
-  canvas_->replot(QCustomPlot::rpQueuedRefresh);
+  // A canvas not laid out yet draws when it gets its size.
+  if (!canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
   state_.SetBusy(false);
 }
 
@@ -93,7 +106,11 @@ void GphView::OnSignal(int address, DocSignal signal) {
   if (r.retitle_) Retitle();
   if (r.clearStatus_ && hooks_.status_) hooks_.status_(QString());
   if (r.close_) {
-    close();
+    // In a frame the frame goes, without asking: its instrument is gone.
+    if (MdiChildFrame* frame = FrameOf(this); frame != nullptr)
+      frame->CloseNow();
+    else
+      close();
     return;
   }
   if (r.redraw_) AskRefresh();
@@ -160,6 +177,44 @@ bool GphView::PrintNoDialog(const std::filesystem::path& folder) {
   }
   state_.PrintingEnded();
   return ok;
+}
+
+GphView* MakeGphView(VlxDoc& doc, std::function<std::wstring()> docTitle, const GraphViewInfo& info,
+                     std::function<std::time_t()> clock, std::function<void(const QString&)> status) {
+  // The status hook needs the view, which needs the hooks.
+  auto self = std::make_shared<QPointer<GphView>>();
+  GphViewHooks h;
+  h.readHistory_ = [&doc](int address, long from, long to) {
+    const Node* node = doc.FindNode(address);
+    if (node == nullptr) {
+      HistoryData none;
+      none.error_ = "no instrument at address " + std::to_string(address);
+      return none;
+    }
+    return ReadHistory(*node, address, from, to, doc.Folder(), false);
+  };
+  h.nodeName_ = [&doc](int address) {
+    const auto options = doc.NodeOptions(address);
+    return options ? options->nm_ : std::wstring();
+  };
+  h.graphOptions_ = [&doc] { return doc.Graph(); };
+  h.docTitle_ = std::move(docTitle);
+  h.translate_ = [](const StaticDictInd& token) { return Translate(token); };
+  h.clock_ = clock ? std::move(clock) : std::function<std::time_t()>(NowSeconds);
+  h.plotUpdateStep_ = [&doc](int address) { doc.PlotUpdateDue(address); };
+  if (status) {
+    h.status_ = std::move(status);
+  } else {
+    h.status_ = [&doc, self](const QString& text) {
+      if (*self) ShowFrameStatus(*self, doc, text.toStdWString());
+    };
+  }
+  auto* view = new GphView(info, std::move(h));
+  *self = view;
+  view->KeepConnection(doc.Connect([view](int address, DocSignal signal) {
+    OnObjectThread(view, [view, address, signal] { view->OnSignal(address, signal); });
+  }));
+  return view;
 }
 
 }  // namespace Velmara
