@@ -5,6 +5,7 @@
 #include "app/AppText.hpp"
 #include "app/DocHost.hpp"
 #include "app/AppMenus.hpp"
+#include "app/GraphicCommands.hpp"
 
 #include "views/OptView.hpp"
 #include "views/SerView.hpp"
@@ -46,7 +47,7 @@ std::vector<KindRow> Rows() {
       {ViewKind::Options, 129, false, FactoryOf<OptView>()},
       {ViewKind::Status, 130, false, FactoryOf<StsView>()},
       {ViewKind::Serial, 130, false, FactoryOf<SerView>()},
-      {ViewKind::Graphic, 131, true, PlaceholderFactory()},
+      {ViewKind::Graphic, 131, true, GraphicViewFactory()},
       {ViewKind::Program, 132, false, PlaceholderFactory()},
       {ViewKind::OldOptions, 133, false, FactoryOf<OptView>()},
   };
@@ -103,6 +104,8 @@ bool ViewKinds::Available(ViewKind kind) {
     case ViewKind::Serial:
       return true;
 #endif
+    case ViewKind::Graphic:
+      return true;
     default:
       return false;
   }
