@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/DictTokens.hpp"
@@ -89,15 +90,31 @@ void GphView::Rebuild() {
 
 void GphView::Refresh() {
   if (state_.PrintOnly() || state_.SetBusy(true)) return;
-  const GraphViewState::Prepare p = state_.PrepareDraw(false, false, hooks_.clock_());
-  if (p.rebuild_) Rebuild();
-  if (p.restyle_) {
-    const WaitCursor wait;
-    canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
+  try {
+    const GraphViewState::Prepare p = state_.PrepareDraw(false, false, hooks_.clock_());
+    if (p.rebuild_) Rebuild();
+    if (p.restyle_) {
+      const WaitCursor wait;
+      canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
+    }
+    // A canvas not laid out yet draws when it gets its size.
+    if (!canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
+  } catch (const std::exception& e) {
+    // A view that cannot draw goes away rather than show a wrong plot.
+    ErrorLog() << TimeStampText() << " Error in CPGLView::OnDraw(CDC* pDC) " << e.what() << "\n";
+    state_.SetBusy(false);
+    CloseFrame();
+    return;
   }
-  // A canvas not laid out yet draws when it gets its size.
-  if (!canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
   state_.SetBusy(false);
+}
+
+void GphView::CloseFrame() {
+  // In a frame the frame goes, without asking.
+  if (MdiChildFrame* frame = FrameOf(this); frame != nullptr)
+    frame->CloseNow();
+  else
+    close();
 }
 
 void GphView::OnSignal(int address, DocSignal signal) {
@@ -106,11 +123,7 @@ void GphView::OnSignal(int address, DocSignal signal) {
   if (r.retitle_) Retitle();
   if (r.clearStatus_ && hooks_.status_) hooks_.status_(QString());
   if (r.close_) {
-    // In a frame the frame goes, without asking: its instrument is gone.
-    if (MdiChildFrame* frame = FrameOf(this); frame != nullptr)
-      frame->CloseNow();
-    else
-      close();
+    CloseFrame();  // its instrument is gone
     return;
   }
   if (r.redraw_) AskRefresh();

@@ -57,7 +57,7 @@ class GphView : public QWidget, public CommandMap, public Printable {
   GraphCanvas& Canvas() { return *canvas_; }
 
   // Prepares (shift, rebuild, restyle as due) and replots; nothing while busy or for a
-  // print-only view.
+  // print-only view. A failure is logged and closes the view.
   void Refresh();
   // The reaction to a document signal. Closing closes the view's frame when it has one.
   void OnSignal(int address, DocSignal signal);
@@ -78,6 +78,7 @@ class GphView : public QWidget, public CommandMap, public Printable {
   void Rebuild();
   void Retitle();
   void AskRefresh();
+  void CloseFrame();
   // Shift and rebuild as due for printing; false when busy.
   bool EnterPrinting();
 
