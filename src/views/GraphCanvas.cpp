@@ -1,6 +1,7 @@
 #include "views/GraphCanvas.hpp"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -107,6 +108,7 @@ GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   connect(this, &QCustomPlot::afterReplot, this, [this] {
+    if (size().isEmpty()) return;
     for (const GraphValueTicker* t : valueTickers_)
       if (t->Stale()) {
         replot(rpQueuedReplot);
@@ -244,6 +246,12 @@ bool GraphCanvas::Zoom(const GraphZoomStep& step) {
   }
   replot(QCustomPlot::rpQueuedReplot);
   return true;
+}
+
+void GraphCanvas::resizeEvent(QResizeEvent* event) {
+  // A frame being laid out passes through empty sizes: nothing can be drawn on them.
+  if (event->size().isEmpty()) return;
+  QCustomPlot::resizeEvent(event);
 }
 
 QString GraphCanvas::PointerTextAt(const QPoint& pos) const {
