@@ -37,6 +37,7 @@
 #include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
+#include "framework/StdCommands.hpp"
 #include "history/HistoryReader.hpp"
 #include "history/MasterLog.hpp"
 #include "network/MAP.hpp"
@@ -162,6 +163,22 @@ TEST(Graphic, ViewGraphicOpensAChildWithOneStripPerPlottedParameter) {
   EXPECT_FALSE(views[0]->State().Periodic());
   EXPECT_TRUE(p.app.Frame().Children().back()->windowTitle().startsWith("plant.vlxd"));
   EXPECT_TRUE(p.app.Frame().Children().back()->windowTitle().endsWith("New instrument"));
+}
+
+TEST(Graphic, FilePrintOfAGraphicViewPrintsItsPlot) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+  Plant p;
+  ASSERT_NE(NewGraphic(p.app, {kAddress, p.end - kDay, p.end, false, false}), nullptr);
+  p.Settle();
+  const fs::path pdf = p.dir / "printed.pdf";
+  ScopedFileResponder file([&](const FileRequest&) { return QString::fromStdString(pdf.string()); });
+
+  p.app.Frame().RunCommand(StdCmd::kFilePrint);
+
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(Count(bytes, "/Type /Page\n"), 1u);
+  EXPECT_EQ(Count(bytes, "/ShadingType 2"), p.Plotted() + 1);
 }
 
 TEST(Graphic, APeriodicViewMovesToEndNowOnSignal12AndClosesOnSignal16) {
