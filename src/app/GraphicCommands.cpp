@@ -18,6 +18,7 @@
 #include "framework/MdiChildFrame.hpp"
 #include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
+#include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
 #include "views/GphView.hpp"
 
@@ -86,6 +87,11 @@ GphView* NewGraphic(TheApp& app, const GraphViewInfo& info) {
   // The frame shows the view's own title, in every language.
   frame->setWindowTitle(view->windowTitle());
   QObject::connect(view, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+  // Window, New Window: the same instrument and period once more.
+  view->On(StdCmd::kWindowNew, [&app, view] {
+    const GraphViewState& s = view->State();
+    NewGraphic(app, {s.Address(), s.From(), s.To(), s.Periodic(), false});
+  });
   return view;
 }
 

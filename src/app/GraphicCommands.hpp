@@ -23,7 +23,8 @@ using GraphicClock = std::function<std::time_t()>;
 GraphicClock SetGraphicClock(GraphicClock clock);
 
 // The view factory of the graphic template. It takes the record that NewGraphic hands
-// over; without one (a second window of a graphic view) it throws std::logic_error.
+// over; without one it throws std::logic_error (a graphic view answers Window, New Window
+// itself, with its own record).
 DocTemplate::ViewFactory GraphicViewFactory();
 
 // A graphic child window of the open document, visible; null (and an error-log entry)

@@ -163,6 +163,13 @@ TEST(Graphic, ViewGraphicOpensAChildWithOneStripPerPlottedParameter) {
   EXPECT_FALSE(views[0]->State().Periodic());
   EXPECT_TRUE(p.app.Frame().Children().back()->windowTitle().startsWith("plant.vlxd"));
   EXPECT_TRUE(p.app.Frame().Children().back()->windowTitle().endsWith("New instrument"));
+
+  p.app.Frame().RunCommand(StdCmd::kWindowNew);  // another window of the same plot
+  p.Settle();
+
+  ASSERT_EQ(p.Views().size(), 2u);
+  EXPECT_EQ(p.Views()[1]->State().From(), p.end - kDay);
+  EXPECT_EQ(p.Views()[1]->Canvas().StripCount(), p.Plotted());
 }
 
 TEST(Graphic, FilePrintOfAGraphicViewPrintsItsPlot) {
