@@ -106,7 +106,7 @@ bool PrintGraphic(TheApp& app, int address, std::time_t from, std::time_t to) {
                  [&status](const QString& text) { status = text; }));
     if (view->PrintNoDialog(host->Doc().Folder())) return true;
     Log("Error in GphView::PrintGraphic(): nothing printed for instrument " + std::to_string(address) +
-             (status.isEmpty() ? std::string() : ": " + status.toStdString()));
+        (status.isEmpty() ? std::string() : ": " + status.toStdString()));
   } catch (const std::exception& e) {
     Log(std::string("Error in GphView::PrintGraphic(): ") + e.what());
   }
