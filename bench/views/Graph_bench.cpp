@@ -8,8 +8,10 @@
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "catalogue/LoadXmlResources.hpp"
 #include "catalogue/ParamLists.hpp"
 #include "history/HistoryReader.hpp"
+#include "views/GphView.hpp"
 #include "views/GraphCanvas.hpp"
 #include "views/GraphPaper.hpp"
 
@@ -125,6 +128,8 @@ void RebuildAndFirstDraw(benchmark::State& state) {
   }
   state.counters["strips"] = static_cast<double>(canvas.StripCount());
   state.counters["samples"] = static_cast<double>(canvas.Plot().times_.size());
+  // QCustomPlot thins what it draws to a few points per pixel column.
+  state.counters["adaptive"] = canvas.Curve(0)->adaptiveSampling() ? 1 : 0;
 }
 BENCHMARK(RebuildAndFirstDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -171,6 +176,49 @@ void PrintToPdf(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(Fixture(state).folder / "plot.pdf"));
 }
 BENCHMARK(PrintToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plot update of a whole network: 254 periodic views of the last 24 hours, each
+// shifted to end now, read again from a long master log (one line a minute, 100,000 lines:
+// about 70 days), rebuilt, restyled and drawn at a tiled size. One iteration updates all
+// 254 views.
+void PeriodicUpdate254(benchmark::State& state) {
+  if (!Ready(state)) return;
+  const GraphFixture& f = Fixture(state);
+  constexpr int kViews = 254;
+  constexpr long kDay = 86400;
+  std::time_t now = kEnd - kDay;
+  VL::GphViewHooks hooks;
+  hooks.readHistory_ = [&f](int, long from, long to) {
+    return VL::ReadHistory(f.params, f.series, f.file, from, to, false);
+  };
+  hooks.nodeName_ = [](int) { return std::wstring(L"Room"); };
+  hooks.graphOptions_ = [] { return VL::GraphOptions{}; };
+  hooks.docTitle_ = [] { return std::wstring(L"plant.vlxd"); };
+  hooks.translate_ = [](const VL::StaticDictInd&) { return std::wstring(L" "); };
+  hooks.clock_ = [&now] { return now; };
+  std::vector<std::unique_ptr<VL::GphView>> views;
+  for (int i = 0; i < kViews; ++i) {
+    views.push_back(std::make_unique<VL::GphView>(
+        VL::GraphViewInfo{i + 1, kEnd - 3 * kDay, kEnd - 2 * kDay, true, false}, hooks));
+    views.back()->resize(320, 200);
+    views.back()->show();
+  }
+  QApplication::processEvents();
+  std::size_t samples = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // An hour later each time, the day always inside the log.
+    now = now + 3600 > kEnd ? kEnd - kDay : now + 3600;
+    state.ResumeTiming();
+    for (auto& v : views) v->OnSignal(0, VL::DocSignal::PlotUpdate);
+    QApplication::processEvents();  // the queued refreshes: shift, read, rebuild, restyle
+    for (auto& v : views) v->Canvas().replot(QCustomPlot::rpImmediateRefresh);
+    samples = views.front()->Canvas().Plot().times_.size();
+  }
+  state.counters["views"] = kViews;
+  state.counters["samples_per_view"] = static_cast<double>(samples);
+}
+BENCHMARK(PeriodicUpdate254)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "app/AppMenus.hpp"
 #include "app/AppText.hpp"
 #include "app/DocHost.hpp"
+#include "app/GraphicCommands.hpp"
 #include "app/TheApp.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "dialogs/InstrEdit.hpp"
@@ -75,11 +76,11 @@ void Program(TheApp& app, DocHost& doc) {
 }
 
 void Graphic(TheApp& app, DocHost& doc) {
-  if (Pick(app, doc)) app.NotAvailableYet();
+  ViewGraphicCommand(app, doc);
 }
 
 void ExportExcel(TheApp& app, DocHost& doc) {
-  if (Pick(app, doc)) app.NotAvailableYet();
+  ExportExcelCommand(app, doc);
 }
 
 void Troubleshoot(TheApp& app, DocHost& doc) {

@@ -11,6 +11,7 @@
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
 #include "app/DocHost.hpp"
+#include "app/GraphicCommands.hpp"
 #include "app/TheApp.hpp"
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
@@ -87,6 +88,28 @@ void ShootInstrumentDialogs(TheApp& app, const QString& folder) {
   app.Frame().RunCommand(Cmd::kGlobal);
 }
 
+// The last day of the first instrument, then the period dialog of View Graphic.
+void ShootGraphic(TheApp& app, const QString& folder) {
+  const auto addresses = app.Document()->Doc().Addresses();
+  if (addresses.empty()) return;
+  const long now = static_cast<long>(NowSeconds());
+  NewGraphic(app, {addresses.front(), now - 86400, now, false, false});
+  if (MdiChildFrame* child = app.Frame().ActiveChild()) child->showMaximized();
+  Settle(20);
+  Save(app.Frame(), folder, QStringLiteral("graphic-view"));
+  ScopedModalResponder grab([&folder](QDialog& dialog) {
+    if (auto* pick = qobject_cast<BuiltDialog*>(&dialog)) {
+      pick->SetValue(Ctl::kChoice, 0);
+      return static_cast<int>(QDialog::Accepted);
+    }
+    dialog.show();
+    Settle();
+    Save(dialog, folder, QStringLiteral("dialog-period"));
+    return static_cast<int>(QDialog::Rejected);
+  });
+  app.Frame().RunCommand(Cmd::kViewGraphic);
+}
+
 }  // namespace
 
 void TakeScreenshots(TheApp& app, const QString& folder) {
@@ -100,6 +123,7 @@ void TakeScreenshots(TheApp& app, const QString& folder) {
     ShootView(app, ViewKind::Status, folder, QStringLiteral("status-view"));
     ShootView(app, ViewKind::Options, folder, QStringLiteral("options-view"));
     ShootView(app, ViewKind::Serial, folder, QStringLiteral("serial-view"));
+    ShootGraphic(app, folder);
     app.Frame().RunCommand(StdCmd::kWindowTile);
     Settle();
     Save(app.Frame(), folder, QStringLiteral("tiled"));

@@ -26,6 +26,7 @@
 #include "framework/CommandLine.hpp"
 #include "app/DocCommands.hpp"
 #include "app/DocHost.hpp"
+#include "app/GraphicCommands.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshots.hpp"
 #include "base/InstanceLock.hpp"
@@ -176,6 +177,8 @@ void TheApp::SetAllText() {
 void TheApp::RefreshCaptions() {
   if (!doc_) return;
   for (MdiChildFrame* child : frame_->ChildrenOf(*doc_)) {
+    // A graphic view titles its frame itself.
+    if (&child->Template() == &kinds_.Get(ViewKind::Graphic)) continue;
     // "Status - network.vlxd": the kind's window title before the document's.
     QString kind = child->Template().Strings().Get(DocString::WindowTitle);
     if (&child->Template() == &kinds_.Get(ViewKind::Serial)) {
@@ -243,9 +246,11 @@ void TheApp::Discard() {
 
 namespace {
 
-std::unique_ptr<DocHost> MakeHost(std::function<void()> wake) {
+std::unique_ptr<DocHost> MakeHost(TheApp& app, std::function<void()> wake) {
   VlxDoc::Setup setup;
   setup.wake_ = std::move(wake);
+  // The scheduler's plot print, on the GUI thread's tick.
+  setup.printPlot_ = [&app](int address, std::time_t from, std::time_t to) { PrintGraphic(app, address, from, to); };
   // While a command waits for the line to pause, the windows keep painting; what a person
   // types waits for the command to end.
   setup.pauseWait_ = [](std::chrono::milliseconds upTo) {
@@ -260,7 +265,7 @@ std::unique_ptr<DocHost> MakeHost(std::function<void()> wake) {
 bool TheApp::NewDocument() {
   // Only one network at a time: a second one is refused without a word.
   if (doc_) return true;
-  auto host = MakeHost([this] { WakeForJobs(); });
+  auto host = MakeHost(*this, [this] { WakeForJobs(); });
   if (!host->Doc().OnNewDocument()) return false;  // another network is open
   Adopt(std::move(host));
   OpenView(ViewKind::Options);
@@ -277,7 +282,7 @@ bool TheApp::OpenDocument(const QString& path) {
   }
   if (doc_) return false;
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  auto host = MakeHost([this] { WakeForJobs(); });
+  auto host = MakeHost(*this, [this] { WakeForJobs(); });
   Result opened;
   {
     WaitCursor wait;
@@ -298,6 +303,7 @@ bool TheApp::OpenDocument(const QString& path) {
   recent_.Save();
   Adopt(std::move(host));
   OpenView(ViewKind::Status);
+  OpenPlotHistory(*this);
   frame_->PostCommand(StdCmd::kWindowTile);
   return true;
 }

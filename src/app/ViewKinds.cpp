@@ -5,6 +5,7 @@
 #include "app/AppText.hpp"
 #include "app/DocHost.hpp"
 #include "app/AppMenus.hpp"
+#include "app/GraphicCommands.hpp"
 
 #include "views/OptView.hpp"
 #include "views/SerView.hpp"
@@ -46,7 +47,7 @@ std::vector<KindRow> Rows() {
       {ViewKind::Options, 129, false, FactoryOf<OptView>()},
       {ViewKind::Status, 130, false, FactoryOf<StsView>()},
       {ViewKind::Serial, 130, false, FactoryOf<SerView>()},
-      {ViewKind::Graphic, 131, true, PlaceholderFactory()},
+      {ViewKind::Graphic, 131, true, GraphicViewFactory()},
       {ViewKind::Program, 132, false, PlaceholderFactory()},
       {ViewKind::OldOptions, 133, false, FactoryOf<OptView>()},
   };
@@ -90,19 +91,12 @@ QString ViewKinds::FileFilters() const {
 
 bool ViewKinds::Available(ViewKind kind) {
   switch (kind) {
-#ifdef NV_HAVE_OPTVIEW
     case ViewKind::Options:
     case ViewKind::OldOptions:
-      return true;
-#endif
-#ifdef NV_HAVE_STSVIEW
     case ViewKind::Status:
-      return true;
-#endif
-#ifdef NV_HAVE_SERVIEW
     case ViewKind::Serial:
+    case ViewKind::Graphic:
       return true;
-#endif
     default:
       return false;
   }

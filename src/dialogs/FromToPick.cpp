@@ -11,6 +11,7 @@
 
 #include "base/TimeStamp.hpp"
 #include "catalogue/Dictionary.hpp"
+#include "framework/Modal.hpp"
 
 namespace Velmara {
 
@@ -98,7 +99,7 @@ bool PickPeriod(long& from, long& to, bool* periodic, QWidget* parent) {
   const bool offer = periodic != nullptr;
   const Translator translate = [](const StaticDictInd& token) { return Translate(token); };
   FromToPick dialog(NowSeconds(), offer, PeriodDialogTextsOf(offer, translate), parent);
-  if (dialog.exec() != QDialog::Accepted || !dialog.Picked()) return false;
+  if (RunModal(dialog) != QDialog::Accepted || !dialog.Picked()) return false;
   from = dialog.Picked()->from_;
   to = dialog.Picked()->to_;
   if (periodic != nullptr) *periodic = dialog.Picked()->periodic_;

@@ -5,6 +5,10 @@
 #include <stdexcept>
 
 #include "base/LockedLog.hpp"
+#include "catalogue/Dictionary.hpp"
+#include "catalogue/DictTokens.hpp"
+#include "history/HistoryReader.hpp"
+#include "network/Node.hpp"
 #include "base/TimeStamp.hpp"
 #include "export/CellFormat.hpp"
 #include "export/FormatManager.hpp"
@@ -115,6 +119,27 @@ ExcelExportResult WriteHistoryWorkbook(const std::function<ExcelExportInput()>& 
     const ExcelExportInput input = gather();
     return Write(input.texts_, input.readHistory_, from, input.dateFormat_, path);
   });
+}
+
+ExcelExportResult ExcelExport(int address, const std::function<const Node*()>& findNode,
+                              const std::wstring& dateFormat, const std::filesystem::path& docFolder,
+                              long from, long to, const std::wstring& path) {
+  return WriteHistoryWorkbook(
+      [&] {
+        const Node* node = findNode();
+        if (node == nullptr) throw std::invalid_argument("no instrument at address " + std::to_string(address));
+        ExcelExportInput input;
+        input.dateFormat_ = dateFormat;
+        input.texts_.title_ = ExcelTitleText(Translate(CTW_Application_Name), NowSeconds());
+        input.texts_.period_ = HistoryPeriodText(node->Opt().nm_, Translate(CTW_Gr_from), Translate(CTW_Gr_to),
+                                                 from, to, input.dateFormat_);
+        input.texts_.timeHeader_ = Translate(CTW_Gr_Time);
+        input.readHistory_ = [node, &docFolder, address, from, to] {
+          return ReadHistory(*node, address, from, to, docFolder, true);
+        };
+        return input;
+      },
+      from, path);
 }
 
 }  // namespace Velmara

@@ -11,6 +11,7 @@
 
 namespace Velmara {
 
+class Node;
 struct VlxDocF;
 
 // The program's version text, written in the workbook's title.
@@ -66,6 +67,14 @@ ExcelExportResult WriteHistoryWorkbook(const ExcelExportTexts& texts,
 // The same with the input gathered first, inside the guard.
 ExcelExportResult WriteHistoryWorkbook(const std::function<ExcelExportInput()>& gather, long from,
                                        const std::wstring& path);
+
+// The export of one node at the address over [from, to], reading the master log in
+// docFolder; texts from the dictionary, dateFormat for the title and column C. findNode
+// runs inside the guard: it throws (or returns null) for an address without a node, which
+// is logged like any other failure.
+ExcelExportResult ExcelExport(int address, const std::function<const Node*()>& findNode,
+                              const std::wstring& dateFormat, const std::filesystem::path& docFolder,
+                              long from, long to, const std::wstring& path);
 
 // The export of the instrument at the address of the document over [from, to], reading the
 // master log in docFolder. Texts come from the dictionary, the date format from the

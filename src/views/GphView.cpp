@@ -1,16 +1,27 @@
 #include "views/GphView.hpp"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QPicture>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
+#include <memory>
 
+#include "base/LockedLog.hpp"
+#include "base/TimeStamp.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "catalogue/DictTokens.hpp"
+#include "document/VlxDoc.hpp"
+#include "history/HistoryReader.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/MetricMap.hpp"
+#include "framework/PrintJob.hpp"
+#include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
 #include "views/GraphCanvas.hpp"
 #include "views/GraphPaper.hpp"
 #include "views/GraphPrint.hpp"
+#include "views/ViewFrame.hpp"
 
 namespace Velmara {
 
@@ -33,6 +44,8 @@ GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
   connect(canvas_, &GraphCanvas::PointerTextChanged, this, [this](const QString& text) {
     if (hooks_.status_) hooks_.status_(text);
   });
+  On(StdCmd::kFilePrint, [this] { PrintWithDialog(this, *this); });
+  On(StdCmd::kFilePrintPreview, [this] { PrintPreview(this, *this); });
   Retitle();
   if (hooks_.status_) hooks_.status_(QString());
   if (!state_.PrintOnly()) AskRefresh();
@@ -77,14 +90,31 @@ void GphView::Rebuild() {
 
 void GphView::Refresh() {
   if (state_.PrintOnly() || state_.SetBusy(true)) return;
-  const GraphViewState::Prepare p = state_.PrepareDraw(false, false, hooks_.clock_());
-  if (p.rebuild_) Rebuild();
-  if (p.restyle_) {
-    const WaitCursor wait;
-    canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
+  try {
+    const GraphViewState::Prepare p = state_.PrepareDraw(false, false, hooks_.clock_());
+    if (p.rebuild_) Rebuild();
+    if (p.restyle_) {
+      const WaitCursor wait;
+      canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
+    }
+    // A canvas not laid out yet draws when it gets its size.
+    if (!canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
+  } catch (const std::exception& e) {
+    // A view that cannot draw goes away rather than show a wrong plot.
+    ErrorLog() << TimeStampText() << " Error in CPGLView::OnDraw(CDC* pDC) " << e.what() << "\n";
+    state_.SetBusy(false);
+    CloseFrame();
+    return;
   }
-  canvas_->replot(QCustomPlot::rpQueuedRefresh);
   state_.SetBusy(false);
+}
+
+void GphView::CloseFrame() {
+  // In a frame the frame goes, without asking.
+  if (MdiChildFrame* frame = FrameOf(this); frame != nullptr)
+    frame->CloseNow();
+  else
+    close();
 }
 
 void GphView::OnSignal(int address, DocSignal signal) {
@@ -93,7 +123,7 @@ void GphView::OnSignal(int address, DocSignal signal) {
   if (r.retitle_) Retitle();
   if (r.clearStatus_ && hooks_.status_) hooks_.status_(QString());
   if (r.close_) {
-    close();
+    CloseFrame();  // its instrument is gone
     return;
   }
   if (r.redraw_) AskRefresh();
@@ -160,6 +190,44 @@ bool GphView::PrintNoDialog(const std::filesystem::path& folder) {
   }
   state_.PrintingEnded();
   return ok;
+}
+
+GphView* MakeGphView(VlxDoc& doc, std::function<std::wstring()> docTitle, const GraphViewInfo& info,
+                     std::function<std::time_t()> clock, std::function<void(const QString&)> status) {
+  // The status hook needs the view, which needs the hooks.
+  auto self = std::make_shared<QPointer<GphView>>();
+  GphViewHooks h;
+  h.readHistory_ = [&doc](int address, long from, long to) {
+    const Node* node = doc.FindNode(address);
+    if (node == nullptr) {
+      HistoryData none;
+      none.error_ = "no instrument at address " + std::to_string(address);
+      return none;
+    }
+    return ReadHistory(*node, address, from, to, doc.Folder(), false);
+  };
+  h.nodeName_ = [&doc](int address) {
+    const auto options = doc.NodeOptions(address);
+    return options ? options->nm_ : std::wstring();
+  };
+  h.graphOptions_ = [&doc] { return doc.Graph(); };
+  h.docTitle_ = std::move(docTitle);
+  h.translate_ = [](const StaticDictInd& token) { return Translate(token); };
+  h.clock_ = clock ? std::move(clock) : std::function<std::time_t()>(NowSeconds);
+  h.plotUpdateStep_ = [&doc](int address) { doc.PlotUpdateDue(address); };
+  if (status) {
+    h.status_ = std::move(status);
+  } else {
+    h.status_ = [&doc, self](const QString& text) {
+      if (*self) ShowFrameStatus(*self, doc, text.toStdWString());
+    };
+  }
+  auto* view = new GphView(info, std::move(h));
+  *self = view;
+  view->KeepConnection(doc.Connect([view](int address, DocSignal signal) {
+    OnObjectThread(view, [view, address, signal] { view->OnSignal(address, signal); });
+  }));
+  return view;
 }
 
 }  // namespace Velmara

@@ -10,10 +10,15 @@
 #include <functional>
 #include <string>
 
+#ifndef Q_MOC_RUN
+#include <boost/signals2/connection.hpp>
+#endif
+
 #include "catalogue/StaticDictInd.hpp"
 #include "network/DocSignal.hpp"
 #include "document/GraphOptions.hpp"
 #include "history/HistoryData.hpp"
+#include "framework/CommandMap.hpp"
 #include "framework/Printable.hpp"
 #include "views/GraphViewState.hpp"
 
@@ -22,6 +27,7 @@ class QPagedPaintDevice;
 namespace Velmara {
 
 class GraphCanvas;
+class VlxDoc;
 
 // Every hook is required but plotUpdateStep_ and status_.
 struct GphViewHooks {
@@ -38,7 +44,8 @@ struct GphViewHooks {
   std::function<void(const QString&)> status_;
 };
 
-class GphView : public QWidget, public Printable {
+// Answers the print and print preview commands of its frame.
+class GphView : public QWidget, public CommandMap, public Printable {
   Q_OBJECT
 
  public:
@@ -50,10 +57,12 @@ class GphView : public QWidget, public Printable {
   GraphCanvas& Canvas() { return *canvas_; }
 
   // Prepares (shift, rebuild, restyle as due) and replots; nothing while busy or for a
-  // print-only view.
+  // print-only view. A failure is logged and closes the view.
   void Refresh();
-  // The reaction to a document signal.
+  // The reaction to a document signal. Closing closes the view's frame when it has one.
   void OnSignal(int address, DocSignal signal);
+  // The view's connection to its document's signal, released with the view.
+  void KeepConnection(boost::signals2::connection connection) { connection_ = connection; }
 
   // The plot on a page, styled for printing and then for the screen again.
   bool PrintTo(QPagedPaintDevice& device);
@@ -69,6 +78,7 @@ class GphView : public QWidget, public Printable {
   void Rebuild();
   void Retitle();
   void AskRefresh();
+  void CloseFrame();
   // Shift and rebuild as due for printing; false when busy.
   bool EnterPrinting();
 
@@ -76,6 +86,13 @@ class GphView : public QWidget, public Printable {
   GphViewHooks hooks_;
   GraphCanvas* canvas_;
   bool refreshAsked_ = false;
+  boost::signals2::scoped_connection connection_;
 };
+
+// A view of the document's instrument that follows the document's signal: the node's
+// history and name, the document's graph options and plot update, docTitle for the window
+// title. The status line is the frame's unless status is given; clock null: the system's.
+GphView* MakeGphView(VlxDoc& doc, std::function<std::wstring()> docTitle, const GraphViewInfo& info,
+                     std::function<std::time_t()> clock, std::function<void(const QString&)> status = {});
 
 }  // namespace Velmara

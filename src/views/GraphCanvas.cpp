@@ -1,5 +1,7 @@
 #include "views/GraphCanvas.hpp"
 
+#include <QtGui/QFontMetrics>
+#include <QtGui/QResizeEvent>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -69,14 +71,33 @@ class GraphValueTicker : public QCPAxisTicker {
   std::wstring pattern_ = kGraphDefaultNumberPattern;
   bool autoSteps_ = false;
   double step_ = 0.1;
+  QCPAxis* axis_ = nullptr;  // the axis that owns the ticker
+
+  // The ticks were made for another strip height than the strip has now (the layout
+  // runs after the ticks): the next replot labels them again.
+  bool Stale() const { return axis_ != nullptr && usedPixels_ != axis_->axisRect()->height(); }
 
  protected:
   double getTickStep(const QCPRange& range) override {
-    return !autoSteps_ && StepFits(range, step_) ? step_ : QCPAxisTicker::getTickStep(range);
+    every_ = 1;
+    if (axis_ != nullptr) usedPixels_ = axis_->axisRect()->height();
+    if (autoSteps_ || !StepFits(range, step_)) return QCPAxisTicker::getTickStep(range);
+    // Every grid line stays; a low strip labels only every few of them.
+    if (axis_ != nullptr) {
+      const double readable =
+          ReadableStep(step_, range.size(), usedPixels_, QFontMetrics(axis_->tickLabelFont()).height());
+      every_ = std::lround(readable / step_);
+    }
+    return step_;
   }
   QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+    if (every_ > 1 && std::lround((tick - tickOrigin()) / step_) % every_ != 0) return {};
     return QString::fromStdWString(GraphNumberText(pattern_, tick));
   }
+
+ private:
+  long every_ = 1;
+  int usedPixels_ = -1;
 };
 
 GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
@@ -86,6 +107,14 @@ GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
   setPlottingHint(QCP::phFastPolylines, true);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  connect(this, &QCustomPlot::afterReplot, this, [this] {
+    if (size().isEmpty()) return;
+    for (const GraphValueTicker* t : valueTickers_)
+      if (t->Stale()) {
+        replot(rpQueuedReplot);
+        return;
+      }
+  });
 }
 
 void GraphCanvas::ClearPlot() {
@@ -133,6 +162,7 @@ void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
     timeTicker->from_ = plot_.from_;
     time->setTicker(timeTicker);
     QSharedPointer<GraphValueTicker> valueTicker(new GraphValueTicker);
+    valueTicker->axis_ = value;
     value->setTicker(valueTicker);
     timeTickers_.push_back(timeTicker.data());
     valueTickers_.push_back(valueTicker.data());
@@ -216,6 +246,12 @@ bool GraphCanvas::Zoom(const GraphZoomStep& step) {
   }
   replot(QCustomPlot::rpQueuedReplot);
   return true;
+}
+
+void GraphCanvas::resizeEvent(QResizeEvent* event) {
+  // A frame being laid out passes through empty sizes: nothing can be drawn on them.
+  if (event->size().isEmpty()) return;
+  QCustomPlot::resizeEvent(event);
 }
 
 QString GraphCanvas::PointerTextAt(const QPoint& pos) const {

@@ -103,4 +103,11 @@ GraphZoomStep WheelZoom(int delta) {
   return {GraphZoomStep::Kind::Around, ZoomOutFactor(delta / kWheelNotch)};
 }
 
+double ReadableStep(double step, double span, int pixels, int labelPixels) {
+  if (!(step > 0) || !(span > 0) || pixels <= 0 || labelPixels <= 0) return step;
+  const double least = 1.2 * labelPixels * span / pixels;  // in values
+  while (step < least && step < span) step *= 2;
+  return step;
+}
+
 }  // namespace Velmara

@@ -70,4 +70,9 @@ GraphZoomStep KeyZoom(GraphKey key, int repeat);
 // gives factor 1.
 GraphZoomStep WheelZoom(int delta);
 
+// The step between labelled values of a strip: the grid step, doubled until two labels
+// stand at least 1.2 label heights apart on the strip's pixels (a low strip would pile
+// six labels on each other); unchanged when any measure is missing.
+double ReadableStep(double step, double span, int pixels, int labelPixels);
+
 }  // namespace Velmara

@@ -6,6 +6,7 @@
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
 #include <filesystem>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -173,4 +174,18 @@ TEST_F(GphViewTest, ThePrintLoopDrawsTheStripsOnThePage) {
   EXPECT_EQ(view.PageCount(QSizeF(2970, 2100)), 1);
   EXPECT_FALSE(view.State().Busy());
   EXPECT_TRUE(view.State().RestyleNeeded() || !view.Canvas().Style().printing_);
+}
+
+TEST_F(GphViewTest, AFailureWhileDrawingIsLoggedAndClosesTheView) {
+  VL::GphViewHooks hooks = doc_.Hooks();
+  hooks.readHistory_ = [](int, long, long) -> VL::HistoryData { throw std::runtime_error("disk gone"); };
+  const VL::Test::LogCapture errors(VL::ErrorLog());
+  VL::GphView view({7, 0, kT, false, false}, hooks);
+  view.show();
+
+  QApplication::processEvents();
+
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_FALSE(view.State().Busy());
+  EXPECT_NE(errors.Text().find("Error in CPGLView::OnDraw(CDC* pDC) disk gone"), std::string::npos);
 }

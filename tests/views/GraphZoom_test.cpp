@@ -158,3 +158,26 @@ TEST(GraphZoom, WheelZoomsInTowardsTheUserAndOutByWholeNotches) {
     EXPECT_DOUBLE_EQ(step.factor_, c.factor);
   }
 }
+
+TEST(GraphZoom, LabelledStepsDoubleUntilTheLabelsOfALowStripStandApart) {
+  struct Case {
+    double step;
+    double span;
+    int pixels;
+    int label;
+    double readable;
+  };
+  const Case cases[] = {
+      {2, 10, 300, 15, 2},    // 60 px apart: as the grid says
+      {2, 10, 55, 15, 4},     // 11 px apart: every other
+      {2, 10, 20, 15, 16},    // never two labels: past the span
+      {0.1, 0.5, 40, 14, 0.4},  // 16 px is short of 1.2 x 14
+      {2, 10, 0, 15, 2},      // not laid out yet
+      {0, 10, 55, 15, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.step << " over " << c.span << " on " << c.pixels << " px");
+
+    EXPECT_DOUBLE_EQ(VL::ReadableStep(c.step, c.span, c.pixels, c.label), c.readable);
+  }
+}
