@@ -152,7 +152,12 @@ class LogIndex {
   // written anew in place).
   void Check(int fd, dev_t device, ino_t inode, std::uint64_t size) {
     if (device == device_ && inode == inode_ && size >= scanned_ && marks_ && Marks(fd) == marks_) return;
-    *this = LogIndex();
+    // Member by member: GCC's sanitizer builds warn on moving a fresh optional<string> in.
+    marks_.reset();
+    entries_.clear();
+    scanned_ = 0;
+    lines_ = 0;
+    max_ = LONG_MIN;
     device_ = device;
     inode_ = inode;
   }
