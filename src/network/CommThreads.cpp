@@ -8,6 +8,7 @@
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "network/Scripts.hpp"
+#include "network/UserCommands.hpp"
 
 namespace Velmara {
 
@@ -41,6 +42,7 @@ CommOps OpsOf(const CommSetup& setup) {
   if (!ops.receiveReadings) ops.receiveReadings = port.receiveReadings;
   if (!ops.receiveSettings) ops.receiveSettings = port.receiveSettings;
   if (!ops.broadcasts) ops.broadcasts = port.broadcasts;
+  if (!ops.sendSettings) ops.sendSettings = port.sendSettings;
   return ops;
 }
 
@@ -121,11 +123,15 @@ void SerialThread(const CommContext& ctx, ExecutorLease& lease, const CommSetup&
   const auto leave = [&] { return lease.Abandoned() || flags.stop_.load() || flags.restart_.load(); };
   SleepUnless(setup.timing.firstSleep, leave);
   bool first = true;
-  Scheduler scheduler(OpsOf(setup), [&setup] { return Now(setup); });
+  const CommOps ops = OpsOf(setup);
+  Scheduler scheduler(ops, [&setup] { return Now(setup); });
   const Scheduler::Poster post = [&ctx, &lease](std::function<void()> job) {
     return lease.Post(ctx.conn_, std::move(job));
   };
   const SerComm::SerialLogSink sink = SinkPostingThrough(ctx, post);
+  // What the queued user commands run with.
+  const CommandEnv env{&net, &ops, &sink, [&setup] { return Now(setup); }, post, ctx.conn_};
+  const CommandEnvScope lend(env);
   const auto idle = [&] { return flags.paused_.load() || flags.restart_.load() || !net.RxEn(); };
   while (!lease.Abandoned()) {
     net.SetCommBusy(false);

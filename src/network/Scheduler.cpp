@@ -21,6 +21,9 @@ CommOps PortOps(SerComm::CommSetWithHandle& port) {
   ops.receiveSettings = [&port](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink& sink) {
     return SerComm::ReceiveSettings(address, size, [&image](const VUC& got) { image = got; }, sink, port);
   };
+  ops.sendSettings = [&port](int address, const VUC& image, const SerComm::SerialLogSink& sink) {
+    return SerComm::SendSettings(address, image, sink, port);
+  };
   ops.broadcasts = [&port](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
                            const SerComm::SerialLogSink& sink) {
     SerComm::RequestPressureBroadcasts(slots, due, sink, port);
@@ -143,14 +146,22 @@ bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task
     if (!(o.act_ && view.enabled && view.atStartUp && !valid)) return false;
   }
 
-  const ParList list = readings ? ReadingParams(node.Params()) : SettingParams(node.Params());
+  TaskResult result = PerformReception(ops_, node, address, task, clock_, sink);
+  result.folder = folder;
+  if (post)
+    post([netp = &net, result = std::move(result), ops = shared_, conn] { ApplyTaskResult(*netp, result, *ops, conn); });
+  return true;
+}
+
+TaskResult PerformReception(const CommOps& ops, const Node& node, int address, CommTask task,
+                            const std::function<std::time_t()>& clock, const SerComm::SerialLogSink& sink) {
+  const ParList list = IsReadings(task) ? ReadingParams(node.Params()) : SettingParams(node.Params());
   TaskResult result;
   result.address = address;
   result.task = task;
-  result.folder = folder;
-  const CommOps::Receive& receive = readings ? ops_.receiveReadings : ops_.receiveSettings;
+  const CommOps::Receive& receive = IsReadings(task) ? ops.receiveReadings : ops.receiveSettings;
   result.ok = receive && receive(address, ImageSize(list), result.image, sink);
-  result.when = clock_();
+  result.when = clock ? clock() : NowSeconds();
   if (result.ok) {
     try {
       FromVUC(list, result.values, result.image);
@@ -160,9 +171,7 @@ bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task
       result.ok = false;
     }
   }
-  if (post)
-    post([netp = &net, result = std::move(result), ops = shared_, conn] { ApplyTaskResult(*netp, result, *ops, conn); });
-  return true;
+  return result;
 }
 
 void Scheduler::WarnIfBehind(int address, CommTask task, long next, long interval, std::time_t now) {

@@ -30,6 +30,8 @@ struct CommOps {
   using Receive = std::function<bool(int address, std::size_t imageSize, VUC& image, const SerComm::SerialLogSink&)>;
   Receive receiveReadings;
   Receive receiveSettings;
+  // Writes a settings image (a user's send from the program window); true when echoed.
+  std::function<bool(int address, const VUC& image, const SerComm::SerialLogSink&)> sendSettings;
   std::function<void(const SerComm::PressureSlots&, SerComm::PressureDueTimes&, const SerComm::SerialLogSink&)>
       broadcasts;
   // GUI thread, in the result job of a registration. No default here: the history layer
@@ -104,5 +106,10 @@ struct TaskResult {
   std::filesystem::path folder;
 };
 void ApplyTaskResult(InstrNetOpt& net, const TaskResult& result, const CommOps& ops, const ConnFun& conn);
+
+// Communication thread: one reception of a node's readings or settings (the scheduler's and
+// a user's), decoded into the result; folder is left for the caller.
+TaskResult PerformReception(const CommOps& ops, const Node& node, int address, CommTask task,
+                            const std::function<std::time_t()>& clock, const SerComm::SerialLogSink& sink);
 
 }  // namespace Velmara
