@@ -72,7 +72,7 @@ void Remove(TheApp& app, DocHost& doc) {
 }
 
 void Program(TheApp& app, DocHost& doc) {
-  if (Pick(app, doc)) app.OpenView(ViewKind::Program);
+  if (const auto address = Pick(app, doc); address && *address != 0) app.OpenView(ViewKind::Program, *address);
 }
 
 void Graphic(TheApp& app, DocHost& doc) {

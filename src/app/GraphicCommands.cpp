@@ -56,7 +56,7 @@ GraphicClock SetGraphicClock(GraphicClock clock) {
 }
 
 DocTemplate::ViewFactory GraphicViewFactory() {
-  return [](FrameDocument& doc) -> QWidget* {
+  return [](FrameDocument& doc, const boost::any&) -> QWidget* {
     if (!Pending()) throw std::logic_error("a graphic view needs its instrument and period");
     return MakeView(static_cast<DocHost&>(doc), *Pending());
   };

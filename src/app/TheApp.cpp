@@ -402,10 +402,10 @@ bool TheApp::CloseDocument() {
   return true;
 }
 
-void TheApp::OpenView(ViewKind kind) {
+void TheApp::OpenView(ViewKind kind, const boost::any& context) {
   if (!doc_) return;
   if (!ViewKinds::Available(kind)) NotAvailableYet();
-  frame_->OpenView(kinds_.Get(kind), *doc_);
+  frame_->OpenView(kinds_.Get(kind), *doc_, context);
   RefreshCaptions();
   RefreshChildPanes();
 }

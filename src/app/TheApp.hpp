@@ -55,8 +55,9 @@ class TheApp : public CommandMap {
   // command closes the document first.
   bool MayCloseMainWindow(bool byWindowSystem);
 
-  // A view of the open document; a kind not built yet says so in the status line.
-  void OpenView(ViewKind kind);
+  // A view of the open document; a kind not built yet says so in the status line. The
+  // context goes to the view (the instrument's address for a program window).
+  void OpenView(ViewKind kind, const boost::any& context = {});
   // Pane 0 of the main frame.
   void Message(const QString& text);
   void NotAvailableYet();

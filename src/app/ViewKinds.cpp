@@ -8,6 +8,7 @@
 #include "app/GraphicCommands.hpp"
 
 #include "views/OptView.hpp"
+#include "views/PrgView.hpp"
 #include "views/SerView.hpp"
 #include "views/StsView.hpp"
 
@@ -15,24 +16,11 @@ namespace Velmara {
 
 namespace {
 
-// The graphic and program kinds open through their own commands; until those are wired
-// a placeholder stands in.
-QWidget* Placeholder() {
-  auto* label = new QLabel(AppText("CTW_Not_available_yet", "This window is not available yet"));
-  label->setAlignment(Qt::AlignCenter);
-  label->setObjectName(kPlaceholderName);
-  return label;
-}
-
 VlxDoc& DocOf(FrameDocument& doc) { return static_cast<DocHost&>(doc).Doc(); }
 
 template <class View>
 DocTemplate::ViewFactory FactoryOf() {
-  return [](FrameDocument& doc) -> QWidget* { return new View(DocOf(doc), nullptr); };
-}
-
-DocTemplate::ViewFactory PlaceholderFactory() {
-  return [](FrameDocument&) { return Placeholder(); };
+  return [](FrameDocument& doc, const boost::any&) -> QWidget* { return new View(DocOf(doc), nullptr); };
 }
 
 struct KindRow {
@@ -48,7 +36,7 @@ std::vector<KindRow> Rows() {
       {ViewKind::Status, 130, false, FactoryOf<StsView>()},
       {ViewKind::Serial, 130, false, FactoryOf<SerView>()},
       {ViewKind::Graphic, 131, true, GraphicViewFactory()},
-      {ViewKind::Program, 132, false, PlaceholderFactory()},
+      {ViewKind::Program, 132, false, [](FrameDocument& d, const boost::any& c) -> QWidget* { return new PrgView(DocOf(d), c); }},
       {ViewKind::OldOptions, 133, false, FactoryOf<OptView>()},
   };
 }
@@ -96,6 +84,7 @@ bool ViewKinds::Available(ViewKind kind) {
     case ViewKind::Status:
     case ViewKind::Serial:
     case ViewKind::Graphic:
+    case ViewKind::Program:
       return true;
     default:
       return false;

@@ -326,5 +326,11 @@ const StaticDictInd CTW_Trace_Other(L"CTW_Trace_Other");
 const StaticDictInd CTW_Trace_Sum_Ok(L"CTW_Trace_Sum_Ok");
 const StaticDictInd CTW_Trace_Sum_Bad(L"CTW_Trace_Sum_Bad");
 const StaticDictInd CTW_Trace_Malformed(L"CTW_Trace_Malformed");
+const StaticDictInd CTW_Entry_Unreadable(L"CTW_Entry_Unreadable");
+const StaticDictInd CTW_Entry_Out_Of_Range(L"CTW_Entry_Out_Of_Range");
+const StaticDictInd CTW_Load_Other_Model(L"CTW_Load_Other_Model");
+const StaticDictInd CTW_Settings_Files(L"CTW_Settings_Files");
+const StaticDictInd CTW_Settings_File_Failed(L"CTW_Settings_File_Failed");
+const StaticDictInd CTW_Settings_Differ(L"CTW_Settings_Differ");
 
 }  // namespace Velmara

@@ -279,5 +279,12 @@ extern const StaticDictInd CTW_Trace_Other;
 extern const StaticDictInd CTW_Trace_Sum_Ok;
 extern const StaticDictInd CTW_Trace_Sum_Bad;
 extern const StaticDictInd CTW_Trace_Malformed;
+// The program form's refusals and its settings files ("%1".. stand for the names filled in).
+extern const StaticDictInd CTW_Entry_Unreadable;
+extern const StaticDictInd CTW_Entry_Out_Of_Range;
+extern const StaticDictInd CTW_Load_Other_Model;
+extern const StaticDictInd CTW_Settings_Files;
+extern const StaticDictInd CTW_Settings_File_Failed;
+extern const StaticDictInd CTW_Settings_Differ;
 
 }  // namespace Velmara

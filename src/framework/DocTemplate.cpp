@@ -11,9 +11,9 @@ DocTemplate::DocTemplate(int resourceId, const MenuTable* menu, ViewFactory fact
       factory_(std::move(factory)),
       strings_(DocString::Parse(docString)) {}
 
-QWidget* DocTemplate::CreateView(FrameDocument& doc) const {
+QWidget* DocTemplate::CreateView(FrameDocument& doc, const boost::any& context) const {
   VL_ASSERT(static_cast<bool>(factory_), "Document template without a view factory");
-  return factory_(doc);
+  return factory_(doc, context);
 }
 
 }  // namespace Velmara

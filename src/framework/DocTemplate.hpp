@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <boost/any.hpp>
+
 #include "framework/DocString.hpp"
 #include "framework/MenuTable.hpp"
 
@@ -17,8 +19,9 @@ class FrameDocument;
 
 class DocTemplate {
  public:
-  // Makes the view widget of a document; the child frame takes it over.
-  using ViewFactory = std::function<QWidget*(FrameDocument& doc)>;
+  // Makes the view widget of a document; the child frame takes it over. The context is
+  // what the opener handed along (the instrument of a program window, say); empty else.
+  using ViewFactory = std::function<QWidget*(FrameDocument& doc, const boost::any& context)>;
 
   // `menu` (may be null: the main frame's menu stays) must outlive the template.
   DocTemplate(int resourceId, const MenuTable* menu, ViewFactory factory,
@@ -29,7 +32,7 @@ class DocTemplate {
   const DocString& Strings() const { return strings_; }
   // Set again whenever the language changes, so captions and file dialogs follow it.
   void SetDocString(const QString& text) { strings_ = DocString::Parse(text); }
-  QWidget* CreateView(FrameDocument& doc) const;
+  QWidget* CreateView(FrameDocument& doc, const boost::any& context = {}) const;
 
  private:
   int resourceId_;

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+#ifndef Q_MOC_RUN
+#include <boost/any.hpp>
+#endif
+
 #include "framework/CommandMap.hpp"
 
 namespace Velmara {
@@ -34,6 +38,9 @@ class MdiChildFrame : public QMdiSubWindow {
   // The frame's own handlers, after the document's on the route.
   CommandMap& Commands() { return commands_; }
   PaneStatusBar& Status() { return *status_; }
+  // What the view was made from besides the document (see MdiMainFrame::OpenView).
+  const boost::any& Context() const { return context_; }
+  void SetContext(const boost::any& context) { context_ = context; }
 
   void SetCloseGuard(CloseGuard guard) { guard_ = std::move(guard); }
   // Closes without asking the guard (the document is closing).
@@ -49,6 +56,7 @@ class MdiChildFrame : public QMdiSubWindow {
   PaneStatusBar* status_;
   CommandMap commands_;
   CloseGuard guard_;
+  boost::any context_;
   bool forced_ = false;
 };
 

@@ -124,11 +124,12 @@ void MdiMainFrame::SetMessage(const QString& text) {
   status_->SetPaneText(0, translate_ ? translate_(text) : text);
 }
 
-MdiChildFrame* MdiMainFrame::OpenView(const DocTemplate& tmpl, FrameDocument& doc) {
-  QWidget* view = tmpl.CreateView(doc);
+MdiChildFrame* MdiMainFrame::OpenView(const DocTemplate& tmpl, FrameDocument& doc, const boost::any& context) {
+  QWidget* view = tmpl.CreateView(doc, context);
   MdiChildFrame* child =
       childFactory_ ? childFactory_(tmpl, doc, view) : new MdiChildFrame(tmpl, doc, view);
   child->SetCloseGuard([this](MdiChildFrame& frame) { return !childGuard_ || childGuard_(frame); });
+  child->SetContext(context);
   mdi_->addSubWindow(child);
   child->show();
   mdi_->setActiveSubWindow(child);
@@ -234,7 +235,7 @@ std::vector<QString> MdiMainFrame::WindowTitles() const {
 }
 
 void MdiMainFrame::OpenAnotherView() {
-  if (MdiChildFrame* child = ActiveChild()) OpenView(child->Template(), child->Document());
+  if (MdiChildFrame* child = ActiveChild()) OpenView(child->Template(), child->Document(), child->Context());
 }
 
 void MdiMainFrame::Retranslate() {

@@ -7,6 +7,10 @@
 #include <QMainWindow>
 
 #include <functional>
+
+#ifndef Q_MOC_RUN
+#include <boost/any.hpp>
+#endif
 #include <vector>
 
 #include "framework/CommandMap.hpp"
@@ -66,7 +70,9 @@ class MdiMainFrame : public QMainWindow {
   void SetDropHandler(std::function<void(const QString& path)> open) { drop_ = std::move(open); }
 
   // Views. The document must outlive its frames (CloseViewsOf before it goes).
-  MdiChildFrame* OpenView(const DocTemplate& tmpl, FrameDocument& doc);
+  // The context goes to the template's view factory and stays with the frame, so that a new
+  // window of the same view shows the same thing.
+  MdiChildFrame* OpenView(const DocTemplate& tmpl, FrameDocument& doc, const boost::any& context = {});
   MdiChildFrame* ActiveChild() const;
   std::vector<MdiChildFrame*> Children() const;  // in creation order
   std::vector<MdiChildFrame*> ChildrenOf(const FrameDocument& doc) const;

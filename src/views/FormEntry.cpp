@@ -4,6 +4,8 @@
 #include <climits>
 #include <sstream>
 
+#include "catalogue/Dictionary.hpp"
+#include "catalogue/DictTokens.hpp"
 #include "values/RTTRXML.hpp"
 #include "values/ValueText.hpp"
 #include "values/WireMath.hpp"
@@ -98,15 +100,29 @@ EntryCheck CheckEntry(const InstrParPure& par, const std::wstring& text, bool da
   return check;
 }
 
+std::wstring FormText(const StaticDictInd& token, const std::vector<std::wstring>& names) {
+  const std::wstring pattern = Translate(token);
+  std::wstring out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const wchar_t next = i + 1 < pattern.size() ? pattern[i + 1] : L'\0';
+    const std::size_t k = next >= L'1' && next <= L'9' ? static_cast<std::size_t>(next - L'1') : names.size();
+    if (pattern[i] == L'%' && k < names.size()) {
+      out += names[k];
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
 std::wstring UnreadableEntryMessage(const std::wstring& label, const std::wstring& text) {
-  return L"\"" + label + L"\": the text \"" + text +
-         L"\" is not a value of this parameter. Nothing was sent or saved.";
+  return FormText(CTW_Entry_Unreadable, {label, text});
 }
 
 std::wstring OutOfRangeEntryMessage(const std::wstring& label, const std::wstring& text,
                                     const std::wstring& low, const std::wstring& high) {
-  return L"\"" + label + L"\": \"" + text + L"\" is outside the range " + low + L" to " + high +
-         L". Nothing was sent or saved.";
+  return FormText(CTW_Entry_Out_Of_Range, {label, text, low, high});
 }
 
 FormEntryResult CollectFormSettings(const ParList& params, const std::vector<InstrParOptFrm>& frm,
@@ -150,6 +166,17 @@ FormEntryResult CollectFormSettings(const ParList& params, const std::vector<Ins
   return result;
 }
 
+bool SettingDiffers(const RTTRange& range, const std::wstring& text, const boost::any& received,
+                    bool dayForm) {
+  if (received.empty()) return false;
+  boost::any typed = range.NewValue();
+  return !TextToValue(range, text, typed, dayForm) || range.ToBytes(typed) != range.ToBytes(received);
+}
+
+std::optional<Rgb> SettingBackground(bool differs) {
+  return differs ? std::optional<Rgb>(kSettingDiffersBackground) : std::nullopt;
+}
+
 std::vector<bool> SettingsAwareness::Highlights(
     const ParList& params, const std::vector<std::optional<std::wstring>>& texts,
     bool dayForm) const {
@@ -159,13 +186,8 @@ std::vector<bool> SettingsAwareness::Highlights(
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (!params[i]->IsSet()) continue;
     const std::size_t at = k++;
-    if (i >= texts.size() || !texts[i] || at >= received_.size() || received_[at].empty())
-      continue;
-    const RTTRange& range = *params[i]->Range();
-    boost::any typed = range.NewValue();
-    // Compared as the instrument would hold them: "21.50" is 21.5.
-    marks[i] = !TextToValue(range, *texts[i], typed, dayForm) ||
-               range.ToBytes(typed) != range.ToBytes(received_[at]);
+    if (i >= texts.size() || !texts[i] || at >= received_.size()) continue;
+    marks[i] = SettingDiffers(*params[i]->Range(), *texts[i], received_[at], dayForm);
   }
   return marks;
 }

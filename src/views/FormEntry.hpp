@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "catalogue/InstrParPure.hpp"
+#include "catalogue/StaticDictInd.hpp"
 #include "network/InstrParOpt.hpp"
 #include "values/RTType.hpp"
 #include "views/ProgramForm.hpp"
+#include "views/ViewBasics.hpp"
 
 namespace Velmara {
 
@@ -28,6 +30,10 @@ struct EntryCheck {
 // Reads one typed text as a value of the parameter and checks it against the catalogue
 // range and what the wire type can carry (tenths rounded half up, integers truncated).
 EntryCheck CheckEntry(const InstrParPure& par, const std::wstring& text, bool dayForm);
+
+// The token's text in the current language with "%1", "%2", ... replaced by the names in
+// order (each place once, left to right; a name is never searched again).
+std::wstring FormText(const StaticDictInd& token, const std::vector<std::wstring>& names);
 
 // The messages naming the parameter (its form label), the text typed and the range.
 std::wstring UnreadableEntryMessage(const std::wstring& label, const std::wstring& text);
@@ -55,6 +61,17 @@ FormEntryResult CollectFormSettings(const ParList& params, const std::vector<Ins
                                     const FormGrid& grid,
                                     const std::vector<std::optional<std::wstring>>& texts,
                                     const InstrPars& shown, bool dayForm);
+
+// Whether a settings field is marked: its text does not read, or reads as another value than
+// the one last received, compared as the instrument holds them ("21.50" is 21.5). An empty
+// received value (not known yet) marks nothing.
+bool SettingDiffers(const RTTRange& range, const std::wstring& text, const boost::any& received,
+                    bool dayForm);
+
+// The quiet background of a marked field: a pale amber that leaves the text easy to read.
+inline constexpr Rgb kSettingDiffersBackground{255, 240, 200};
+// The background a settings field gets; none keeps the field's own.
+std::optional<Rgb> SettingBackground(bool differs);
 
 // Remembers the settings the instrument last reported and tells which typed values differ.
 class SettingsAwareness {

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "catalogue/DictTokens.hpp"
 #include "document/XmlEnvelope.hpp"
+#include "views/FormEntry.hpp"
 #include "values/ValueText.hpp"
 
 namespace Velmara {
@@ -23,8 +25,7 @@ std::wstring FileModel(const std::wstring& path) {
 }  // namespace
 
 std::wstring OtherModelMessage(const std::wstring& fileModel, const std::wstring& ownModel) {
-  return L"The settings file is for model " + (fileModel.empty() ? L"?" : fileModel) +
-         L"; this instrument is model " + ownModel + L". Nothing was loaded.";
+  return FormText(CTW_Load_Other_Model, {fileModel.empty() ? L"?" : fileModel, ownModel});
 }
 
 void KeepOwnAddress(const ParList& params, InstrParValues& settings, int address) {

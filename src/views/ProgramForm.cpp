@@ -118,6 +118,53 @@ FormGrid LayoutProgramForm(const ParList& params, const std::vector<InstrParOptF
 
 int FormFontPointSize(long lfHeight) { return static_cast<int>((-lfHeight * 12) / 27); }
 
+DialogUnitScale DialogUnitsOf(double averageCharWidth, double lineHeight) {
+  return {std::max(0.25, averageCharWidth / 4.0), std::max(0.125, lineHeight / 8.0)};
+}
+
+FormPlacement PlaceProgramForm(const FormGrid& grid, const std::vector<int>& buttonTextPixels,
+                               DialogUnitScale du) {
+  const auto px = [&](int units) { return static_cast<int>(units * du.x_ + 0.5); };
+  const auto py = [&](int units) { return static_cast<int>(units * du.y_ + 0.5); };
+  FormPlacement out;
+  int x = px(kFormMargin);
+  const int buttonTop = py(kFormMargin);
+  for (std::size_t b = 0; b < 10; ++b) {
+    const bool move = b >= 6;
+    const int text = b < buttonTextPixels.size() ? buttonTextPixels[b] : 0;
+    const int w = move ? px(kFormMoveButtonWidth) : std::max(px(kFormTextButtonWidth), text);
+    out.buttons_.push_back({x, buttonTop, w, py(kFormButtonHeight)});
+    x += w + px(kFormButtonGap);
+  }
+  out.width_ = x - px(kFormButtonGap) + px(kFormMargin);
+
+  const int gridTop = buttonTop + py(kFormButtonHeight) + py(kFormMargin);
+  const int columnWidth = px(grid.columnWidth_);
+  const int valueWidth = px(grid.valueWidth_);
+  int bottom = buttonTop + py(kFormButtonHeight);
+  for (const FormRow& row : grid.rows_) {
+    const int left = px(kFormMargin) + row.column_ * columnWidth;
+    const int top = gridTop + row.row_ * py(kFormRowPitch);
+    const int h = py(kFormControlHeight);
+    const bool title = row.kind_ != FormRowKind::Parameter;
+    const int labelWidth = title ? columnWidth - px(kFormLabelGap) : columnWidth - valueWidth - px(kFormLabelGap);
+    out.labels_.push_back({left, top, labelWidth, h});
+    std::vector<PixelRect> controls;
+    int cx = left + columnWidth - valueWidth - px(kFormLabelGap);
+    for (const FormValueControl& c : row.controls_) {
+      const bool check = c.kind_ == FormControlKind::CheckBox;
+      const int w = check ? px(kFormCheckWidth) : valueWidth - px(kFormLabelGap);
+      controls.push_back({cx, top, w, h});
+      cx += w + px(kFormLabelGap);
+    }
+    out.controls_.push_back(std::move(controls));
+    out.width_ = std::max(out.width_, left + columnWidth + px(kFormMargin));
+    bottom = std::max(bottom, top + h);
+  }
+  out.height_ = bottom + py(kFormMargin);
+  return out;
+}
+
 namespace {
 
 std::wstring ShownText(const InstrParPure& par, const boost::any& value, bool known,

@@ -75,6 +75,45 @@ FormGrid LayoutProgramForm(const ParList& params, const std::vector<InstrParOptF
 // The form font's point size from the program font's height: (-height * 12) / 27.
 int FormFontPointSize(long lfHeight);
 
+// Pixels per dialog unit of the form font: a quarter of its average character width across,
+// an eighth of its line height down.
+struct DialogUnitScale {
+  double x_ = 1.5;
+  double y_ = 2.0;
+};
+DialogUnitScale DialogUnitsOf(double averageCharWidth, double lineHeight);
+
+// Dialog units of the form beyond the column widths.
+inline constexpr int kFormMargin = 7;
+inline constexpr int kFormButtonHeight = 14;
+inline constexpr int kFormButtonGap = 3;
+inline constexpr int kFormTextButtonWidth = 50;
+inline constexpr int kFormMoveButtonWidth = 20;
+inline constexpr int kFormRowPitch = 13;
+inline constexpr int kFormControlHeight = 12;
+inline constexpr int kFormCheckWidth = 12;
+inline constexpr int kFormLabelGap = 3;  // between a label and its value control
+
+struct PixelRect {
+  int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+struct FormPlacement {
+  std::vector<PixelRect> buttons_;                // the ten, in row order
+  std::vector<PixelRect> labels_;                 // per grid row: its label or title
+  std::vector<std::vector<PixelRect>> controls_;  // per grid row: its value controls
+  int width_ = 0;                                 // the whole form
+  int height_ = 0;
+};
+
+// Where every widget of the form goes, in pixels. A text button is as wide as its text
+// needs (pixels, padding included) but never narrower than kFormTextButtonWidth; the four
+// moves are kFormMoveButtonWidth wide. The grid starts one margin below the buttons; a row's
+// label takes the column but the value width, its value control sits at the column's right.
+FormPlacement PlaceProgramForm(const FormGrid& grid, const std::vector<int>& buttonTextPixels,
+                               DialogUnitScale du);
+
 // The text of one value control: the value's text, or "***" while it is not known.
 struct FormControlText {
   int id_ = 0;

@@ -112,9 +112,9 @@ TEST_F(Dictionary, PromptTextsLeadToTheirTokens) {
 TEST(StaticDictInd, ProgramTokensAreRegisteredOnceInOrder) {
   const auto& tokens = VL::RegisteredTokens();
 
-  ASSERT_EQ(tokens.size(), 273u);
+  ASSERT_EQ(tokens.size(), 279u);
   EXPECT_EQ(tokens.front(), L"CTW_ID_APP_EXIT");
-  EXPECT_EQ(tokens.back(), L"CTW_Trace_Malformed");
+  EXPECT_EQ(tokens.back(), L"CTW_Settings_Differ");
   EXPECT_EQ(VL::TokenRepetitionText(), L"");
 }
 
@@ -129,5 +129,5 @@ TEST(StaticDictInd, RepeatedRegistrationsAreListedWhileTheyLive) {
   }
 
   EXPECT_EQ(VL::TokenRepetitionText(), L"");
-  EXPECT_EQ(VL::RegisteredTokens().back(), L"CTW_Trace_Malformed");
+  EXPECT_EQ(VL::RegisteredTokens().back(), L"CTW_Settings_Differ");
 }

@@ -49,12 +49,12 @@ struct FrameFixture {
                     Menu::End()};
   FakeDocument doc;
   CommandMap app;
-  DocTemplate options{129, &docMenu, [](FrameDocument& d) {
+  DocTemplate options{129, &docMenu, [](FrameDocument& d, const boost::any&) {
                         auto* view = new FakeView(static_cast<FakeDocument&>(d));
                         view->setText(QStringLiteral("options"));
                         return view;
                       }};
-  DocTemplate plain{130, nullptr, [](FrameDocument&) { return new QLabel; }};
+  DocTemplate plain{130, nullptr, [](FrameDocument&, const boost::any&) { return new QLabel; }};
   MdiMainFrame frame;
 
   FrameFixture() {
