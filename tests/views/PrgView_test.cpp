@@ -1,0 +1,419 @@
+#include "views/PrgView.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string_view>
+
+#include "ShippedCatalogue.hpp"
+#include "TempDir.hpp"
+#include "base/LockedLog.hpp"
+#include "catalogue/Dictionary.hpp"
+#include "document/VlxDoc.hpp"
+#include "framework/DocTemplate.hpp"
+#include "framework/FileDialogs.hpp"
+#include "framework/FrameDocument.hpp"
+#include "framework/MdiChildFrame.hpp"
+#include "framework/MdiMainFrame.hpp"
+#include "framework/Modal.hpp"
+#include "serial/CommSetSimple.hpp"
+#include "serial/sim/ModelInstrument.hpp"
+#include "serial/sim/SimEngine.hpp"
+#include "serial/sim/SimLink.hpp"
+#include "values/ValueText.hpp"
+
+namespace Velmara::Test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HostDocument : public FrameDocument {
+ public:
+  QString Title() const override { return QStringLiteral("Plant"); }
+  CommandTarget& Commands() override { return commands_; }
+  CommandMap commands_;
+};
+
+// The program window on the shipped catalogue, against simulated instruments on a
+// pseudo-terminal; the document runs its own communication threads.
+class PrgViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (QApplication::instance() == nullptr) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "test_views_program";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);  // never destroyed: Qt's statics may go first at exit
+    }
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(UseShippedCatalogue());
+    SetCurrentLanguage(0);
+    SerCommLog().SetTap([](std::string_view) {});
+    ActivityLog().SetTap([](std::string_view) {});
+    ASSERT_TRUE(link_.ok());
+    // Settings writes on the line: record type 81 after ":", length and address.
+    engine_.SetTrace([this](const std::string& line) {
+      if (!line.starts_with("RX ") || line.size() <= 12) return;
+      if (line.substr(10, 2) == "81") ++writes_;
+      if (line.substr(10, 4) == "8300") ++settingsReads_;
+    });
+    port_.SetPortName(link_.DevicePath());
+    VlxDoc::Setup setup;
+    setup.pause_ = PauseTimes{std::chrono::milliseconds(5000), std::chrono::milliseconds(1)};
+    setup.comm_.timing.pass = 5ms;
+    setup.comm_.timing.firstSleep = 1ms;
+    setup.comm_.port = &port_;
+    setup.comm_.ops.appendMasterLog = [](int, const ParList&, const InstrPars&, const std::filesystem::path&,
+                                         MasterLogKind) { return false; };
+    doc_ = std::make_unique<VlxDoc>(setup);
+    ASSERT_TRUE(doc_->OnNewDocument());
+    frame_.resize(1200, 800);
+    frame_.show();
+  }
+
+  void TearDown() override {
+    frame_.CloseViewsOf(host_);
+    QApplication::processEvents();
+    doc_.reset();
+    link_.Stop();
+    SerCommLog().SetTap({});
+    ActivityLog().SetTap({});
+  }
+
+  // An instrument of the model on the line and in the document.
+  void AddInstrument(int address, const std::wstring& code) {
+    std::string error;
+    const auto model = Sim::ModelInstrument::Build(code, address, 1, error);
+    ASSERT_TRUE(model) << error;
+    engine_.AddInstrument(address, model->Readings(), model->Settings());
+    ASSERT_TRUE(doc_->AddInstrument(address, code));
+  }
+
+  PrgView* Open(int address) {
+    MdiChildFrame* child = frame_.OpenView(tmpl_, host_, boost::any(address));
+    QApplication::processEvents();
+    return child != nullptr ? dynamic_cast<PrgView*>(child->View()) : nullptr;
+  }
+
+  // The program window on show (the last opened).
+  PrgView* Shown() const {
+    const auto children = frame_.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (auto* view = dynamic_cast<PrgView*>((*it)->View()); view != nullptr && (*it)->isVisible()) return view;
+    return nullptr;
+  }
+
+  // Runs the GUI loop and the document's jobs until done() holds; false after the time-out.
+  template <class Done>
+  bool RunUntil(Done done, std::chrono::milliseconds limit = 10s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      QApplication::processEvents();
+      doc_->RunPending();
+      QApplication::processEvents();
+      if (done()) return true;
+      QThread::msleep(2);
+    }
+    return false;
+  }
+
+  // The parameter of that key in the model's list.
+  static std::size_t ParamOf(const PrgView& view, const std::wstring& key) {
+    const Node node(L"K631B5");
+    for (std::size_t i = 0; i < node.Params().size(); ++i)
+      if (node.Params()[i]->ParID() == key) return i;
+    ADD_FAILURE() << "no " << ToUtf8(key);
+    (void)view;
+    return 0;
+  }
+
+  // The value of a setting the simulated instrument holds, as text.
+  std::wstring SimSetting(int address, const std::wstring& key) {
+    const ParList list = ModelSettings(L"K631B5");
+    InstrPars values;
+    FromVUC(list, values, engine_.Settings(address));
+    const std::size_t k = IndexOf(list, key);
+    return ValueToText(*list[k]->Range(), values[k], false);
+  }
+
+  QLineEdit* Edit(const PrgView& view, std::size_t param) { return qobject_cast<QLineEdit*>(view.ValueControl(param)); }
+
+  // Types the text into the field as a person would (the field's text replaced).
+  static void Type(QLineEdit& edit, const QString& text) {
+    edit.setFocus();
+    edit.selectAll();
+    for (const QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(&edit, &press);
+    }
+  }
+
+  // Receives the settings of the window's instrument and waits for them to show.
+  bool ReceiveSettings(PrgView& view) {
+    view.Button(FormButton::ReceiveSettings)->click();
+    return RunUntil([&] { return view.ValidSettings(); });
+  }
+
+  std::atomic<int> writes_{0};
+  std::atomic<int> settingsReads_{0};  // first blocks of settings receptions
+  Sim::SimEngine engine_;
+  Sim::SimLink link_{engine_};
+  SerComm::CommSetSimple port_;
+  std::unique_ptr<VlxDoc> doc_;
+  HostDocument host_;
+  DocTemplate tmpl_{132, nullptr, [this](FrameDocument&, const boost::any& context) -> QWidget* {
+                      return new PrgView(*doc_, context);
+                    }};
+  MdiMainFrame frame_;
+};
+
+// Every row of the rules has its label where the placement says, and every value control
+// its kind, place and editability; the ten buttons come first in their order.
+TEST_F(PrgViewTest, PlacesWhatTheFormRulesSayForEachShippedModel) {
+  for (const std::wstring& code : InstrCodes()) {
+    SCOPED_TRACE(ToUtf8(code));
+    const int address = static_cast<int>(&code - InstrCodes().data()) + 1;
+    ASSERT_TRUE(doc_->AddInstrument(address, code));
+    PrgView* view = Open(address);
+    ASSERT_NE(view, nullptr);
+    const FormGrid& grid = view->Grid();
+    const FormPlacement& place = view->Placement();
+
+    const QStringList buttons = {"Refresh", "Receive", "Receive", "Send", "Save", "Load", "|<", "<", ">", ">|"};
+    for (int b = 0; b < 10; ++b) {
+      QAbstractButton* button = view->Button(static_cast<FormButton>(kFormFirstButton + b));
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->text().startsWith(buttons[b], Qt::CaseInsensitive)) << button->text().toStdString();
+      EXPECT_EQ(button->geometry(), QRect(place.buttons_[b].x_, place.buttons_[b].y_, place.buttons_[b].w_,
+                                          place.buttons_[b].h_));
+    }
+    const auto labels = view->Body()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), static_cast<qsizetype>(grid.rows_.size()));
+    for (std::size_t k = 0; k < grid.rows_.size(); ++k) {
+      EXPECT_EQ(labels[k]->text().toStdWString(), grid.rows_[k].text_);
+      EXPECT_EQ(labels[k]->geometry().topLeft(), QPoint(place.labels_[k].x_, place.labels_[k].y_));
+      for (std::size_t c = 0; c < grid.rows_[k].controls_.size(); ++c) {
+        const FormValueControl& fc = grid.rows_[k].controls_[c];
+        QWidget* control = view->ValueControl(fc.param_);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), QRect(place.controls_[k][c].x_, place.controls_[k][c].y_,
+                                             place.controls_[k][c].w_, place.controls_[k][c].h_));
+        if (fc.kind_ == FormControlKind::CheckBox) {
+          auto* box = qobject_cast<QCheckBox*>(control);
+          ASSERT_NE(box, nullptr);
+          EXPECT_TRUE(box->isTristate());
+          EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);  // nothing received yet
+          EXPECT_EQ(!box->testAttribute(Qt::WA_TransparentForMouseEvents), fc.editable_);
+        } else {
+          auto* edit = qobject_cast<QLineEdit*>(control);
+          ASSERT_NE(edit, nullptr);
+          EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+          EXPECT_EQ(edit->isReadOnly(), !fc.editable_);
+          EXPECT_EQ(edit->text(), QStringLiteral("***"));
+        }
+      }
+    }
+    EXPECT_EQ(view->Body()->size(), QSize(place.width_, place.height_));
+    EXPECT_FALSE(view->ValidSettings());
+  }
+}
+
+struct MoveCase {
+  std::vector<int> network;
+  int from;
+  FormButton move;
+  int to;
+};
+
+class Moves : public PrgViewTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// A move closes this window and opens the target's through the document's jobs.
+TEST_P(Moves, OpenTheTargetInstrumentsWindowAndCloseThisOne) {
+  const MoveCase c = GetParam();
+  for (int a : c.network) ASSERT_TRUE(doc_->AddInstrument(a, L"K631B5"));
+  PrgView* view = Open(c.from);
+  ASSERT_NE(view, nullptr);
+
+  view->Button(c.move)->click();
+
+  ASSERT_TRUE(RunUntil([&] { return frame_.Children().size() == 1 && Shown() != nullptr && Shown() != view; }))
+      << frame_.Children().size();
+  EXPECT_EQ(Shown()->Address(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrgView, Moves,
+    ::testing::Values(MoveCase{{3, 7, 12}, 7, FormButton::First, 3}, MoveCase{{3, 7, 12}, 7, FormButton::Previous, 3},
+                      MoveCase{{3, 7, 12}, 7, FormButton::Next, 12}, MoveCase{{3, 7, 12}, 7, FormButton::Last, 12},
+                      MoveCase{{3, 7, 12}, 12, FormButton::Next, 12}, MoveCase{{3, 7, 12}, 3, FormButton::Previous, 3},
+                      MoveCase{{5}, 5, FormButton::First, 5}, MoveCase{{5}, 5, FormButton::Last, 5}));
+
+struct MendCase {
+  const wchar_t* typed;
+  const char* says;  // a part of the message
+};
+
+class Mends : public PrgViewTest, public ::testing::WithParamInterface<MendCase> {};
+
+// A typed set point the instrument cannot hold stops Send and Save with a message naming the
+// parameter; nothing goes on the line or into a file, and the text stays.
+TEST_P(Mends, RefuseSendAndSaveNamingTheParameterAndKeepTheText) {
+  const MendCase c = GetParam();
+  AddInstrument(7, L"K631B5");
+  PrgView* view = Open(7);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ReceiveSettings(*view));
+  const std::size_t sp = ParamOf(*view, L"TEMP_SP");
+  Type(*Edit(*view, sp), QString::fromWCharArray(c.typed));
+  std::vector<QString> messages;
+  ScopedModalResponder answer([&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) messages.push_back(box->text());
+    return static_cast<int>(QMessageBox::Ok);
+  });
+  int asked = 0;
+  ScopedFileResponder files([&](const FileRequest&) {
+    ++asked;
+    return QString();
+  });
+  const std::wstring held = SimSetting(7, L"TEMP_SP");
+
+  view->Button(FormButton::SendSettings)->click();
+  view->Button(FormButton::SaveSettings)->click();
+  RunUntil([] { return false; }, 300ms);
+
+  ASSERT_EQ(messages.size(), 2u);
+  const QString label = QString::fromStdWString(doc_->FindNode(7)->VIPOFrm()[sp].frmTextOpt_);
+  for (const QString& m : messages) {
+    EXPECT_TRUE(m.contains(label)) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString::fromWCharArray(c.typed))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString::fromUtf8(c.says))) << m.toStdString();
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Edit(*view, sp)->text(), QString::fromWCharArray(c.typed));
+  EXPECT_EQ(SimSetting(7, L"TEMP_SP"), held);
+  EXPECT_EQ(writes_.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PrgView, Mends,
+                         ::testing::Values(MendCase{L"5,5", "is not a value of this parameter"},
+                                           MendCase{L"abc", "is not a value of this parameter"},
+                                           MendCase{L"45", "outside the range -40 to 40"},
+                                           MendCase{L"-40.1", "outside the range -40 to 40"}));
+
+// The whole road: a set point typed in the form and sent reaches the simulated instrument;
+// the field stays marked until the one reception that follows the acknowledgement shows the
+// instrument holds it.
+TEST_F(PrgViewTest, SentSetPointReachesTheInstrumentAndItsMarkClearsAfterTheReadBack) {
+  AddInstrument(7, L"K631B5");
+  PrgView* view = Open(7);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ReceiveSettings(*view));
+  const std::size_t sp = ParamOf(*view, L"TEMP_SP");
+  const QString typed = SimSetting(7, L"TEMP_SP") == L"3.5" ? QStringLiteral("4.5") : QStringLiteral("3.5");
+  Type(*Edit(*view, sp), typed);
+  ASSERT_TRUE(view->Highlighted()[sp]);
+  EXPECT_EQ(Edit(*view, sp)->palette().color(QPalette::Base), QColor(255, 240, 200));
+  const int readsBefore = settingsReads_.load();
+
+  view->Button(FormButton::SendSettings)->click();
+
+  ASSERT_TRUE(RunUntil([&] { return SimSetting(7, L"TEMP_SP") == typed.toStdWString(); }));
+  ASSERT_TRUE(RunUntil([&] { return !view->Highlighted()[sp]; }));
+  RunUntil([] { return false; }, 300ms);
+  EXPECT_EQ(settingsReads_.load() - readsBefore, 1);
+  EXPECT_EQ(Edit(*view, sp)->text(), typed);
+  EXPECT_NE(Edit(*view, sp)->palette().color(QPalette::Base), QColor(255, 240, 200));
+}
+
+// A file saved from instrument 12 loads into instrument 7's form with 7's own address; the
+// form shows it, marked, and nothing is sent.
+TEST_F(PrgViewTest, LoadOfAnotherInstrumentsFileKeepsTheOwnAddressAndSendsNothing) {
+  AddInstrument(7, L"K631B5");
+  AddInstrument(12, L"K631B5");
+  TempDir dir;
+  const QString file = QString::fromStdString((dir / "room12.vlxs").string());
+  ScopedFileResponder files([&](const FileRequest& request) {
+    EXPECT_EQ(request.filters_, QStringLiteral("Settings files (*.vlxs)"));
+    return file;
+  });
+  PrgView* from = Open(12);
+  ASSERT_NE(from, nullptr);
+  ASSERT_TRUE(ReceiveSettings(*from));
+  const std::size_t sp = ParamOf(*from, L"TEMP_SP");
+  const std::size_t addr = ParamOf(*from, L"ADDR");
+  Type(*Edit(*from, sp), QStringLiteral("6.5"));
+  from->Button(FormButton::SaveSettings)->click();
+  PrgView* own = Open(7);
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(ReceiveSettings(*own));
+
+  own->Button(FormButton::LoadSettings)->click();
+  RunUntil([] { return false; }, 200ms);
+
+  EXPECT_EQ(Edit(*own, sp)->text(), QStringLiteral("6.5"));
+  EXPECT_EQ(Edit(*own, addr)->text(), QStringLiteral("7"));
+  EXPECT_TRUE(own->Highlighted()[sp]);
+  EXPECT_FALSE(own->Highlighted()[addr]);
+  EXPECT_EQ(writes_.load(), 0);
+}
+
+struct BadFileCase {
+  const char* name;
+  const char* says;
+};
+
+class BadFiles : public PrgViewTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+// A damaged file or one of another model is refused with a message; the form keeps its texts.
+TEST_P(BadFiles, AreRefusedAndTheFormStaysAsItWas) {
+  const BadFileCase c = GetParam();
+  AddInstrument(7, L"K631B5");
+  TempDir dir;
+  const std::filesystem::path path = dir / "bad.vlxs";
+  if (std::string_view(c.name) == "damaged") {
+    dir.Write("bad.vlxs", "<?xml version=\"1.0\"?><boost_serialization>broken");
+  } else {
+    Node other(L"K632B1");
+    InstrParValues values;
+    for (std::size_t pos : other.SettingPositions()) values.push_back(other.Params()[pos]->DefaultValue());
+    SaveSettings(other, 3, values, SettingsUi{[&](const std::wstring&, bool) { return path.wstring(); }, {}});
+  }
+  ScopedFileResponder files([&](const FileRequest&) { return QString::fromStdString(path.string()); });
+  std::vector<QString> messages;
+  ScopedModalResponder answer([&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) messages.push_back(box->text());
+    return static_cast<int>(QMessageBox::Ok);
+  });
+  ErrorLog().SetTap([](std::string_view) {});
+  PrgView* view = Open(7);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ReceiveSettings(*view));
+  const std::size_t sp = ParamOf(*view, L"TEMP_SP");
+  Type(*Edit(*view, sp), QStringLiteral("1.5"));
+
+  view->Button(FormButton::LoadSettings)->click();
+  ErrorLog().SetTap({});
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.says))) << messages[0].toStdString();
+  EXPECT_EQ(Edit(*view, sp)->text(), QStringLiteral("1.5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrgView, BadFiles,
+                         ::testing::Values(BadFileCase{"damaged", "could not be read or written"},
+                                           BadFileCase{"other model", "for model K632B1; this instrument is model K631B5"}));
+
+}  // namespace
+}  // namespace Velmara::Test
