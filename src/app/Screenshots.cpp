@@ -42,8 +42,9 @@ void Save(QWidget& widget, const QString& folder, const QString& name) {
   }
 }
 
-void ShootView(TheApp& app, ViewKind kind, const QString& folder, const QString& name) {
-  app.OpenView(kind);
+void ShootView(TheApp& app, ViewKind kind, const QString& folder, const QString& name,
+               const boost::any& context = {}) {
+  app.OpenView(kind, context);
   if (MdiChildFrame* child = app.Frame().ActiveChild()) child->showMaximized();
   Settle();
   Save(app.Frame(), folder, name);
@@ -124,6 +125,8 @@ void TakeScreenshots(TheApp& app, const QString& folder) {
     ShootView(app, ViewKind::Options, folder, QStringLiteral("options-view"));
     ShootView(app, ViewKind::Serial, folder, QStringLiteral("serial-view"));
     ShootGraphic(app, folder);
+    if (const auto addresses = app.Document()->Doc().Addresses(); !addresses.empty())
+      ShootView(app, ViewKind::Program, folder, QStringLiteral("program-view"), addresses.front());
     app.Frame().RunCommand(StdCmd::kWindowTile);
     Settle();
     Save(app.Frame(), folder, QStringLiteral("tiled"));

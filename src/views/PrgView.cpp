@@ -48,8 +48,12 @@ QFont FormFont(const LOGFONTW& record) {
   return font;
 }
 
+// A field the person cannot change has the window's colour; a marked setting the quiet
+// background of a difference.
 void Paint(QWidget& control, std::optional<Rgb> background) {
-  QPalette palette = control.style() != nullptr ? control.style()->standardPalette() : QPalette();
+  QPalette palette = control.parentWidget() != nullptr ? control.parentWidget()->palette() : QPalette();
+  const auto* edit = qobject_cast<const QLineEdit*>(&control);
+  if (edit != nullptr && edit->isReadOnly()) palette.setColor(QPalette::Base, palette.color(QPalette::Window));
   if (background) {
     palette.setColor(QPalette::Base, ToQColor(*background));
     palette.setColor(QPalette::Window, ToQColor(*background));
@@ -88,13 +92,19 @@ void PrgView::Build() {
   body_->setObjectName(QStringLiteral("ProgramForm"));
   body_->setFont(FormFont(doc_.IsOpen() ? doc_.Font(FontKind::Program).font_ : LOGFONTW{}));
   const QFontMetricsF metrics(body_->font());
-  const DialogUnitScale du = DialogUnitsOf(metrics.averageCharWidth(), metrics.height());
+  // As the platform's dialogs measure: the mean advance of the 52 letters.
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const DialogUnitScale du = DialogUnitsOf(metrics.horizontalAdvance(letters) / 52.0, metrics.height());
 
   const std::vector<FormButtonSpec> specs = ProgramFormButtons(false);
   std::vector<int> textWidths;
   for (const FormButtonSpec& spec : specs)
     textWidths.push_back(static_cast<int>(metrics.horizontalAdvance(Q(spec.text_)) + 4 * du.x_ * 2));
-  placement_ = PlaceProgramForm(grid_, textWidths, du);
+  int widestLabel = 0;
+  for (const FormRow& row : grid_.rows_)
+    if (row.kind_ == FormRowKind::Parameter)
+      widestLabel = std::max(widestLabel, static_cast<int>(metrics.horizontalAdvance(Q(row.text_)) + 2 * du.x_));
+  placement_ = PlaceProgramForm(grid_, textWidths, du, widestLabel);
 
   for (std::size_t b = 0; b < specs.size(); ++b) {
     auto* button = new QPushButton(Q(specs[b].text_), body_);
@@ -137,6 +147,7 @@ void PrgView::Build() {
         auto* edit = new QLineEdit(QStringLiteral("."), body_);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setReadOnly(!fc.editable_);
+        Paint(*edit, std::nullopt);
         connect(edit, &QLineEdit::textEdited, this, [this] { UpdateHighlights(); });
         control = edit;
       }

@@ -123,7 +123,7 @@ DialogUnitScale DialogUnitsOf(double averageCharWidth, double lineHeight) {
 }
 
 FormPlacement PlaceProgramForm(const FormGrid& grid, const std::vector<int>& buttonTextPixels,
-                               DialogUnitScale du) {
+                               DialogUnitScale du, int widestLabelPixels) {
   const auto px = [&](int units) { return static_cast<int>(units * du.x_ + 0.5); };
   const auto py = [&](int units) { return static_cast<int>(units * du.y_ + 0.5); };
   FormPlacement out;
@@ -139,8 +139,9 @@ FormPlacement PlaceProgramForm(const FormGrid& grid, const std::vector<int>& but
   out.width_ = x - px(kFormButtonGap) + px(kFormMargin);
 
   const int gridTop = buttonTop + py(kFormButtonHeight) + py(kFormMargin);
-  const int columnWidth = px(grid.columnWidth_);
   const int valueWidth = px(grid.valueWidth_);
+  const int labelPart = std::max(px(grid.columnWidth_ - grid.valueWidth_), widestLabelPixels + px(kFormLabelGap));
+  const int columnWidth = labelPart + valueWidth;
   int bottom = buttonTop + py(kFormButtonHeight);
   for (const FormRow& row : grid.rows_) {
     const int left = px(kFormMargin) + row.column_ * columnWidth;

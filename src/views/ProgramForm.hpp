@@ -111,8 +111,10 @@ struct FormPlacement {
 // needs (pixels, padding included) but never narrower than kFormTextButtonWidth; the four
 // moves are kFormMoveButtonWidth wide. The grid starts one margin below the buttons; a row's
 // label takes the column but the value width, its value control sits at the column's right.
+// The label part of a column is kFormLabelWidth, widened to the widest label (pixels) where
+// the font needs more: a cut label would hide which setting a field is.
 FormPlacement PlaceProgramForm(const FormGrid& grid, const std::vector<int>& buttonTextPixels,
-                               DialogUnitScale du);
+                               DialogUnitScale du, int widestLabelPixels = 0);
 
 // The text of one value control: the value's text, or "***" while it is not known.
 struct FormControlText {

@@ -75,6 +75,52 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{L"Bit", kNone, kNone, false, L"2", kBad, L"", L""},
         EntryCase{L"Bit", kNone, kNone, false, L"***", kBad, L"", L""}));
 
+struct DiffCase {
+  const wchar_t* type;
+  bool dayForm;
+  const wchar_t* typed;
+  const wchar_t* received;  // nullptr: not received yet
+  bool marked;
+};
+
+void PrintTo(const DiffCase& c, std::ostream* os) {
+  *os << ToUtf8(c.type) << " \"" << ToUtf8(c.typed) << "\" vs " << (c.received ? ToUtf8(c.received) : "none");
+}
+
+class Differs : public ::testing::TestWithParam<DiffCase> {};
+
+// A field is marked, with the quiet background, exactly when the typed value is not what the
+// instrument last reported, compared as the instrument holds it.
+TEST_P(Differs, MarkAndBackgroundFollowTheValueTheInstrumentHolds) {
+  const DiffCase c = GetParam();
+  const Velmara::Test::FakePar par(L"P", c.type, "s");
+  boost::any received;
+  if (c.received != nullptr) {
+    received = par.Range()->NewValue();
+    ASSERT_TRUE(TextToValue(*par.Range(), c.received, received, c.dayForm));
+  }
+
+  const bool marked = SettingDiffers(*par.Range(), c.typed, received, c.dayForm);
+
+  EXPECT_EQ(marked, c.marked);
+  EXPECT_EQ(SettingBackground(marked), marked ? std::optional<Rgb>(Rgb{255, 240, 200}) : std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormEntry, Differs,
+    ::testing::Values(DiffCase{L"Tper", false, L"21.5", L"21.5", false},
+                      DiffCase{L"Tper", false, L"21.50", L"21.5", false},  // the same tenths
+                      DiffCase{L"Tper", false, L"21.6", L"21.5", true},
+                      DiffCase{L"Tper", false, L"21,5", L"21.5", true},    // does not read
+                      DiffCase{L"Tper", false, L"***", L"21.5", true},
+                      DiffCase{L"Tper", false, L"30", nullptr, false},     // nothing received yet
+                      DiffCase{L"Del3", true, L"1:00:00", L"1:00:00", false},
+                      DiffCase{L"Del3", true, L"0 1:00:00", L"1:00:00", false},
+                      DiffCase{L"Del3", true, L"1:00:01", L"1:00:00", true},
+                      DiffCase{L"Bit", false, L"1", L"1", false},
+                      DiffCase{L"Bit", false, L"0", L"1", true},
+                      DiffCase{L"UChr", false, L"7", L"7", false}));
+
 // The K631B5 form of a normal user: set point free, everything else as the node has it.
 class CollectShipped : public ::testing::Test {
  protected:

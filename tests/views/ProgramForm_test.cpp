@@ -312,5 +312,49 @@ TEST(ProgramForm, FontPointSizeFromTheProgramFontHeight) {
   EXPECT_EQ(FormFontPointSize(-27), 12);
 }
 
+// Two columns of a group title and a bit pair: buttons in one row, the grid one margin below
+// them, columns side by side, value controls at the column's right, the pair side by side.
+TEST(ProgramForm, PlacementPutsButtonsThenTheGridColumnsInPixels) {
+  FakeForm f;
+  f.Add(1, L"Tper", "rs").Add(1, L"Bit", "rm").Add(1, L"Bit", "rb").Add(1, L"Tper", "r");
+  f.grp_[0].frmDefOptGrp_ = true;
+  const FormGrid grid = Layout(f, 3);
+  const DialogUnitScale du{2.0, 2.0};
+  std::vector<int> texts(10, 60);
+  texts[1] = 140;  // wider than 50 units
+
+  const FormPlacement p = PlaceProgramForm(grid, texts, du);
+  const FormPlacement wide = PlaceProgramForm(grid, texts, du, 300);
+
+  ASSERT_EQ(p.buttons_.size(), 10u);
+  EXPECT_EQ(p.buttons_[0], (PixelRect{14, 14, 100, 28}));
+  EXPECT_EQ(p.buttons_[1], (PixelRect{120, 14, 140, 28}));
+  EXPECT_EQ(p.buttons_[6].w_, 40);  // the moves
+  for (std::size_t b = 1; b < 10; ++b)
+    EXPECT_EQ(p.buttons_[b].x_, p.buttons_[b - 1].x_ + p.buttons_[b - 1].w_ + 6);
+  ASSERT_EQ(grid.rows_.size(), 4u);  // title, A, M+S; B in the second column
+  const int gridTop = 14 + 28 + 14;
+  const int column = 2 * (87 + 50);
+  EXPECT_EQ(p.labels_[0], (PixelRect{14, gridTop, column - 6, 24}));
+  EXPECT_EQ(p.labels_[1], (PixelRect{14, gridTop + 26, column - 100 - 6, 24}));
+  EXPECT_EQ(p.controls_[1], (std::vector<PixelRect>{{14 + column - 100 - 6, gridTop + 26, 94, 24}}));
+  EXPECT_EQ(p.controls_[2], (std::vector<PixelRect>{{14 + column - 106, gridTop + 52, 24, 24},
+                                                   {14 + column - 106 + 30, gridTop + 52, 24, 24}}));
+  EXPECT_EQ(p.labels_[3].x_, 14 + column);
+  EXPECT_EQ(p.labels_[3].y_, gridTop);
+  EXPECT_EQ(p.width_, p.buttons_[9].x_ + p.buttons_[9].w_ + 14);  // the buttons are wider here
+  EXPECT_EQ(p.height_, gridTop + 2 * 26 + 24 + 14);
+  // A label wider than the label part widens every column alike.
+  EXPECT_EQ(wide.labels_[3].x_, 14 + 306 + 100);
+  EXPECT_EQ(wide.controls_[1][0].x_, 14 + 306 - 6);
+}
+
+TEST(ProgramForm, DialogUnitsFromTheFontMetrics) {
+  const DialogUnitScale du = DialogUnitsOf(6.0, 16.0);
+
+  EXPECT_DOUBLE_EQ(du.x_, 1.5);
+  EXPECT_DOUBLE_EQ(du.y_, 2.0);
+}
+
 }  // namespace
 }  // namespace Velmara
