@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Photographs the windowed program on the demonstration network for the README: each view,
+# Photographs the windowed program on the demonstration network for the README: each view
+# (the program window of the first instrument among them),
 # the menus, dialogs and the Italian main window, as PNG files in docs/screenshots/.
 # Runs under a virtual X display (xvfb-run), so no screen is needed. The program takes the
 # pictures itself (NORVANE_SCREENSHOTS) and quits.
