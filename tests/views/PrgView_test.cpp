@@ -17,6 +17,7 @@
 #include "ShippedCatalogue.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
+#include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "document/VlxDoc.hpp"
 #include "framework/DocTemplate.hpp"
@@ -251,6 +252,14 @@ TEST_P(Moves, OpenTheTargetInstrumentsWindowAndCloseThisOne) {
   ASSERT_TRUE(RunUntil([&] { return frame_.Children().size() == 1 && Shown() != nullptr && Shown() != view; }))
       << frame_.Children().size();
   EXPECT_EQ(Shown()->Address(), c.to);
+  EXPECT_EQ(frame_.Children().front()->windowTitle().toStdWString(),
+            L"Plant" + Translate(CTW_Program_Title) + doc_->FindNode(c.to)->Opt().nm_);
+}
+
+// The window is made for an instrument's address and nothing else.
+TEST_F(PrgViewTest, ContextWithoutAnAddressIsABadCast) {
+  EXPECT_THROW(PrgView(*doc_, boost::any(std::wstring(L"007"))), boost::bad_any_cast);
+  EXPECT_THROW(PrgView(*doc_, boost::any()), boost::bad_any_cast);
 }
 
 INSTANTIATE_TEST_SUITE_P(
