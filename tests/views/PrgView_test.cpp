@@ -130,15 +130,8 @@ class PrgViewTest : public ::testing::Test {
     return false;
   }
 
-  // The parameter of that key in the model's list.
-  static std::size_t ParamOf(const PrgView& view, const std::wstring& key) {
-    const Node node(L"K631B5");
-    for (std::size_t i = 0; i < node.Params().size(); ++i)
-      if (node.Params()[i]->ParID() == key) return i;
-    ADD_FAILURE() << "no " << ToUtf8(key);
-    (void)view;
-    return 0;
-  }
+  // The K631B5 parameter of that key, as the form counts them.
+  static std::size_t ParamOf(const std::wstring& key) { return IndexOf(InstrByCode(L"K631B5")->Params(), key); }
 
   // The value of a setting the simulated instrument holds, as text.
   std::wstring SimSetting(int address, const std::wstring& key) {
@@ -284,7 +277,7 @@ TEST_P(Mends, RefuseSendAndSaveNamingTheParameterAndKeepTheText) {
   PrgView* view = Open(7);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(ReceiveSettings(*view));
-  const std::size_t sp = ParamOf(*view, L"TEMP_SP");
+  const std::size_t sp = ParamOf(L"TEMP_SP");
   Type(*Edit(*view, sp), QString::fromWCharArray(c.typed));
   std::vector<QString> messages;
   ScopedModalResponder answer([&](QDialog& dialog) {
@@ -329,7 +322,7 @@ TEST_F(PrgViewTest, SentSetPointReachesTheInstrumentAndItsMarkClearsAfterTheRead
   PrgView* view = Open(7);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(ReceiveSettings(*view));
-  const std::size_t sp = ParamOf(*view, L"TEMP_SP");
+  const std::size_t sp = ParamOf(L"TEMP_SP");
   const QString typed = SimSetting(7, L"TEMP_SP") == L"3.5" ? QStringLiteral("4.5") : QStringLiteral("3.5");
   Type(*Edit(*view, sp), typed);
   ASSERT_TRUE(view->Highlighted()[sp]);
@@ -360,8 +353,8 @@ TEST_F(PrgViewTest, LoadOfAnotherInstrumentsFileKeepsTheOwnAddressAndSendsNothin
   PrgView* from = Open(12);
   ASSERT_NE(from, nullptr);
   ASSERT_TRUE(ReceiveSettings(*from));
-  const std::size_t sp = ParamOf(*from, L"TEMP_SP");
-  const std::size_t addr = ParamOf(*from, L"ADDR");
+  const std::size_t sp = ParamOf(L"TEMP_SP");
+  const std::size_t addr = ParamOf(L"ADDR");
   Type(*Edit(*from, sp), QStringLiteral("6.5"));
   from->Button(FormButton::SaveSettings)->click();
   PrgView* own = Open(7);
@@ -409,7 +402,7 @@ TEST_P(BadFiles, AreRefusedAndTheFormStaysAsItWas) {
   PrgView* view = Open(7);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(ReceiveSettings(*view));
-  const std::size_t sp = ParamOf(*view, L"TEMP_SP");
+  const std::size_t sp = ParamOf(L"TEMP_SP");
   Type(*Edit(*view, sp), QStringLiteral("1.5"));
 
   view->Button(FormButton::LoadSettings)->click();
