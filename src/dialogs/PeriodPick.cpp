@@ -11,16 +11,7 @@ namespace {
 
 constexpr long kDefaultPeriodDays = 7;
 
-// Days from 1970-01-01 to a proleptic Gregorian date, and back.
-long long DaysFromCivil(long long y, long long m, long long d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
+// Back from days since 1970-01-01 to the date (DaysFromCivil goes the other way).
 void CivilFromDays(long long z, int& year, int& month, int& day) {
   z += 719468;
   const long long era = (z >= 0 ? z : z - 146096) / 146097;

@@ -14,16 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxDateText = 4096;
 
-// Days from 1970-01-01 to a proleptic Gregorian date.
-long long DaysFromCivil(long long y, long long m, long long d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 // The fields read as if they were UTC.
 long long FieldSeconds(long long year, long long month, long long day, long long hour,
                        long long minute, long long second) {
@@ -59,6 +49,15 @@ bool Fixed(std::string_view text, std::size_t at, std::size_t width, int& out) {
 }
 
 }  // namespace
+
+long long DaysFromCivil(long long y, long long m, long long d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
 
 std::wstring HistoryDateText(std::time_t when, const std::wstring& pattern) {
   const std::tm tm = LocalOf(when);

@@ -64,4 +64,7 @@ std::time_t HistoryLocalToSeconds(const LocalDateTime& d);
 // the text is neither or names no valid calendar date.
 std::optional<std::time_t> ParseHistoryTime(std::string_view text);
 
+// Days from 1970-01-01 to a proleptic Gregorian date (month 1..12).
+long long DaysFromCivil(long long y, long long m, long long d);
+
 }  // namespace Velmara
