@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FrameworkBenchMain.hpp"
 #include "app/TheApp.hpp"
-#include "framework/FrameworkApp.hpp"
 #include "framework/MdiMainFrame.hpp"
 
 namespace {
@@ -30,13 +30,4 @@ BENCHMARK(BM_StartToMainWindowShown)->Unit(benchmark::kMillisecond)->Iterations(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  FrameworkApp app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return Velmara::RunFrameworkBenchmarks(argc, argv); }

@@ -4,15 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <string>
-#include <string_view>
 
-#include "base/LockedLog.hpp"
-#include "base/ProgramFolder.hpp"
-#include "catalogue/InstrTables.hpp"
-#include "catalogue/LoadXmlResources.hpp"
+#include "BenchModels.hpp"
+#include "OffscreenApp.hpp"
 #include "dialogs/EOMore.hpp"
 #include "dialogs/InstrEdit.hpp"
 
@@ -20,46 +15,15 @@ namespace {
 
 using namespace Velmara;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_advancedoptionsdialog";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
-std::wstring LargestModel() {
-  static const std::wstring best = [] {
-    ActivityLog().SetTap([](std::string_view) {});
-    const bool loaded = LoadXmlResources(ResourceFolder(), false).empty();
-    ActivityLog().SetTap({});
-    std::wstring code;
-    std::size_t most = 0;
-    if (!loaded) return code;
-    for (const auto& c : InstrCodes()) {
-      const std::size_t n = InstrByCode(c)->Params().size();
-      if (n > most) {
-        most = n;
-        code = c;
-      }
-    }
-    return code;
-  }();
-  return best;
-}
-
 void AdvancedOptionsDialogOpen(benchmark::State& state) {
-  App();
-  const std::wstring code = LargestModel();
+  OffscreenApp();
+  const std::wstring& code = LargestModel();
   if (code.empty()) {
     state.SkipWithError("the shipped resources did not load");
     return;
   }
   Node node(code);
-  InstrPars settings;
-  for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());
-  node.LatestSettings(settings);
+  KnowDefaultSettings(node);
   const OptionLists lists = OptionListsOf(node);
   const MoreValues values{node.Values(), node.ReadingsValid(), node.SettingsValid(), true};
   std::size_t controls = 0;
@@ -78,8 +42,8 @@ BENCHMARK(AdvancedOptionsDialogOpen)->Unit(benchmark::kMillisecond);
 
 // The part of the above before the dialog is shown: the controls created, placed, filled.
 void AdvancedOptionsDialogBuild(benchmark::State& state) {
-  App();
-  const std::wstring code = LargestModel();
+  OffscreenApp();
+  const std::wstring& code = LargestModel();
   if (code.empty()) {
     state.SkipWithError("the shipped resources did not load");
     return;
@@ -95,8 +59,8 @@ void AdvancedOptionsDialogBuild(benchmark::State& state) {
 BENCHMARK(AdvancedOptionsDialogBuild)->Unit(benchmark::kMillisecond);
 
 void EditDialogOpen(benchmark::State& state) {
-  App();
-  const std::wstring code = LargestModel();
+  OffscreenApp();
+  const std::wstring& code = LargestModel();
   if (code.empty()) {
     state.SkipWithError("the shipped resources did not load");
     return;

@@ -5,10 +5,7 @@
 
 #include <string>
 
-#include "base/LockedLog.hpp"
-#include "base/ProgramFolder.hpp"
-#include "catalogue/InstrTables.hpp"
-#include "catalogue/LoadXmlResources.hpp"
+#include "BenchModels.hpp"
 #include "dialogs/AdvancedOptions.hpp"
 #include "network/Node.hpp"
 
@@ -16,33 +13,15 @@ namespace {
 
 using namespace Velmara;
 
-std::wstring LargestModel() {
-  ActivityLog().SetTap([](std::string_view) {});
-  const bool loaded = LoadXmlResources(ResourceFolder(), false).empty();
-  ActivityLog().SetTap({});
-  if (!loaded) return {};
-  std::wstring best;
-  std::size_t most = 0;
-  for (const auto& code : InstrCodes()) {
-    const std::size_t n = InstrByCode(code)->Params().size();
-    if (n > most) {
-      most = n;
-      best = code;
-    }
-  }
-  return best;
-}
 
 void AdvancedOptionsOpen(benchmark::State& state) {
-  const std::wstring code = LargestModel();
+  const std::wstring& code = LargestModel();
   if (code.empty()) {
     state.SkipWithError("the shipped resources did not load");
     return;
   }
   Node node(code);
-  InstrPars settings;
-  for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());
-  node.LatestSettings(settings);
+  KnowDefaultSettings(node);
   const OptionLists lists = OptionListsOf(node);
   const MoreValues values{node.Values(), node.ReadingsValid(), node.SettingsValid(), true};
   for (auto _ : state) {
@@ -55,7 +34,7 @@ void AdvancedOptionsOpen(benchmark::State& state) {
 BENCHMARK(AdvancedOptionsOpen)->Unit(benchmark::kMicrosecond);
 
 void AdvancedOptionsDefaultsAndAccept(benchmark::State& state) {
-  const std::wstring code = LargestModel();
+  const std::wstring& code = LargestModel();
   if (code.empty()) {
     state.SkipWithError("the shipped resources did not load");
     return;

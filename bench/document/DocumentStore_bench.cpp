@@ -7,10 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/ProgramFolder.hpp"
+#include "BenchModels.hpp"
 #include "base/Utf8.hpp"
-#include "catalogue/InstrTables.hpp"
-#include "catalogue/LoadXmlResources.hpp"
 #include "document/LegacyDocument.hpp"
 #include "document/PortableSerialize.hpp"
 
@@ -18,24 +16,10 @@ namespace {
 
 using namespace Velmara;
 
-std::wstring LargestModel() {
-  std::wstring best;
-  std::size_t most = 0;
-  for (const auto& code : InstrCodes()) {
-    const std::size_t n = InstrByCode(code)->Params().size();
-    if (n > most) {
-      most = n;
-      best = code;
-    }
-  }
-  return best;
-}
-
 struct Fixture {
   Fixture() {
-    const std::wstring failure = LoadXmlResources(ResourceFolder(), false);
-    if (!failure.empty()) throw std::runtime_error("resources: " + ToUtf8(failure));
-    const std::wstring model = LargestModel();
+    if (!LoadShippedResources()) throw std::runtime_error("the shipped resources did not load");
+    const std::wstring& model = LargestModel();
     for (int address = 1; address <= 254; ++address) {
       Node node(model);
       NodeOpt opt = node.Opt();

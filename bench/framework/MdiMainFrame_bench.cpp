@@ -10,8 +10,8 @@
 
 #include <string>
 
+#include "FrameworkBenchMain.hpp"
 #include "framework/CommandMap.hpp"
-#include "framework/FrameworkApp.hpp"
 #include "framework/MdiMainFrame.hpp"
 #include "framework/MenuBuilder.hpp"
 
@@ -89,13 +89,4 @@ BENCHMARK(OpenPopup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  FrameworkApp app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return Velmara::RunFrameworkBenchmarks(argc, argv); }

@@ -5,16 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <memory>
 #include <string>
-#include <string_view>
 
-#include "base/LockedLog.hpp"
-#include "base/ProgramFolder.hpp"
-#include "catalogue/InstrTables.hpp"
-#include "catalogue/LoadXmlResources.hpp"
+#include "BenchModels.hpp"
+#include "OffscreenApp.hpp"
 #include "document/VlxDoc.hpp"
 #include "network/Node.hpp"
 #include "views/PrgView.hpp"
@@ -22,32 +17,6 @@
 namespace {
 
 using namespace Velmara;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_prgview";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
-// The model with the most parameters; empty when the resources did not load.
-std::wstring LargestModel() {
-  ActivityLog().SetTap([](std::string_view) {});
-  SerCommLog().SetTap([](std::string_view) {});
-  if (!LoadXmlResources(ResourceFolder(), false).empty()) return {};
-  std::wstring best;
-  std::size_t most = 0;
-  for (const auto& code : InstrCodes()) {
-    const std::size_t n = InstrByCode(code)->Params().size();
-    if (n > most) {
-      most = n;
-      best = code;
-    }
-  }
-  return best;
-}
 
 // A document on a line where nobody answers, with the model at address 7 and its values known.
 std::unique_ptr<VlxDoc> OpenDocument(const std::wstring& code, int rows) {
@@ -62,8 +31,8 @@ std::unique_ptr<VlxDoc> OpenDocument(const std::wstring& code, int rows) {
 }
 
 void ProgramViewOfLargestModel(benchmark::State& state) {
-  App();
-  static const std::wstring code = LargestModel();
+  OffscreenApp();
+  const std::wstring& code = LargestModel();
   if (code.empty()) {
     state.SkipWithError("the shipped resources did not load");
     return;
@@ -75,11 +44,8 @@ void ProgramViewOfLargestModel(benchmark::State& state) {
   }
   // Values known, as after the first receptions (the line is idle: nothing else touches the node).
   Node& node = const_cast<Node&>(*doc->FindNode(7));
-  InstrPars readings, settings;
-  for (std::size_t pos : node.ReadingPositions()) readings.push_back(node.Params()[pos]->DefaultValue());
-  for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());
-  node.LatestReadings(readings);
-  node.LatestSettings(settings);
+  KnowDefaultReadings(node);
+  KnowDefaultSettings(node);
 
   std::size_t rows = 0;
   for (auto _ : state) {

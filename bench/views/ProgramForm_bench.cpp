@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "base/LockedLog.hpp"
-#include "base/ProgramFolder.hpp"
-#include "catalogue/InstrTables.hpp"
-#include "catalogue/LoadXmlResources.hpp"
+#include "BenchModels.hpp"
 #include "network/Node.hpp"
 #include "views/ProgramForm.hpp"
 
@@ -17,34 +14,15 @@ namespace {
 
 using namespace Velmara;
 
-// The model with the most parameters; empty when the resources did not load.
-std::wstring LargestModel() {
-  ActivityLog().SetTap([](std::string_view) {});
-  const bool loaded = LoadXmlResources(ResourceFolder(), false).empty();
-  ActivityLog().SetTap({});
-  if (!loaded) return {};
-  std::wstring best;
-  std::size_t most = 0;
-  for (const auto& code : InstrCodes()) {
-    const std::size_t n = InstrByCode(code)->Params().size();
-    if (n > most) {
-      most = n;
-      best = code;
-    }
-  }
-  return best;
-}
 
 void ProgramFormOfLargestModel(benchmark::State& state) {
-  const std::wstring code = LargestModel();
+  const std::wstring& code = LargestModel();
   if (code.empty()) {
     state.SkipWithError("the shipped resources did not load");
     return;
   }
   Node node(code);
-  InstrPars settings;
-  for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());
-  node.LatestSettings(settings);
+  const InstrPars settings = KnowDefaultSettings(node);
   const InstrPars values = node.Values();
   for (auto _ : state) {
     const FormGrid grid = LayoutProgramForm(node.Params(), node.VIPOFrm(), node.VIPOFrmSub(),
