@@ -13,14 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "SimulatedPlant.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "document/PortableSerialize.hpp"
-#include "serial/sim/ModelInstrument.hpp"
-#include "serial/sim/SimEngine.hpp"
-#include "serial/sim/SimLink.hpp"
 
 extern char** environ;
 
@@ -169,21 +167,10 @@ TEST(Headless, SupervisesADocumentUntilTerminated) {
   // A network of one instrument with periodic reception on.
   const fs::path document = dir / "plant" / "plant.vlxd";
   fs::create_directories(document.parent_path());
-  {
-    VlxDocF doc;
-    doc.pIStd_->net_.Map().InsertNew(7, Node(L"K631B5"));
-    doc.pIStd_->net_.SetRxEn(true);
-    ASSERT_TRUE(PortableSerialize(doc, FromUtf8(document.string()), true));
-  }
-  std::string error;
-  auto model = Sim::ModelInstrument::Build(L"K631B5", 7, 1, error);
-  ASSERT_TRUE(model) << error;
-  Sim::SimEngine engine;
-  engine.AddInstrument(7, model->Readings(), model->Settings());
-  Sim::SimLink line(engine);
-  ASSERT_TRUE(line.ok());
+  const Velmara::Test::SimulatedPlant plant(document);
+  ASSERT_EQ(plant.Error(), "");
   const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(),
-                                        "NORVANE_COM1=" + line.DevicePath()};
+                                        "NORVANE_COM1=" + plant.DevicePath()};
   const fs::path masterLog = document.parent_path() / "VL_Master_Log_0007.txt";
 
   Monitor monitor(program, {"--headless", document.string()}, env, dir / "out.txt");

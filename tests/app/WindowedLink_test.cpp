@@ -8,18 +8,12 @@
 #include <string>
 
 #include "../framework/EventLoop.hpp"
+#include "SimulatedPlant.hpp"
 #include "TempDir.hpp"
 #include "app/DocHost.hpp"
 #include "app/TheApp.hpp"
-#include "base/Utf8.hpp"
-#include "document/PortableSerialize.hpp"
 #include "document/VlxDoc.hpp"
-#include "document/VlxDocF.hpp"
 #include "framework/MdiMainFrame.hpp"
-#include "network/MAP.hpp"
-#include "serial/sim/ModelInstrument.hpp"
-#include "serial/sim/SimEngine.hpp"
-#include "serial/sim/SimLink.hpp"
 #include "views/StsView.hpp"
 #include "views/ViewBasics.hpp"
 
@@ -55,20 +49,9 @@ TEST(WindowedLink, TheStatusViewShowsTheRowOfAnAnsweringInstrument) {
   ASSERT_TRUE(app.CloseDocument());
   // A network of one instrument with periodic reception on.
   const fs::path document = dir.Path() / "plant.vlxd";
-  {
-    VlxDocF doc;
-    doc.pIStd_->net_.Map().InsertNew(7, Node(L"K631B5"));
-    doc.pIStd_->net_.SetRxEn(true);
-    ASSERT_TRUE(PortableSerialize(doc, FromUtf8(document.string()), true));
-  }
-  std::string error;
-  auto model = Sim::ModelInstrument::Build(L"K631B5", 7, 1, error);
-  ASSERT_TRUE(model) << error;
-  Sim::SimEngine engine;
-  engine.AddInstrument(7, model->Readings(), model->Settings());
-  Sim::SimLink line(engine);
-  ASSERT_TRUE(line.ok());
-  const PortOverride port(line.DevicePath());
+  const Velmara::Test::SimulatedPlant plant(document);
+  ASSERT_EQ(plant.Error(), "");
+  const PortOverride port(plant.DevicePath());
 
   ASSERT_TRUE(app.OpenDocument(QString::fromStdString(document.string())));
   ASSERT_NE(app.Document(), nullptr);

@@ -1,0 +1,49 @@
+// A saved plant of one answering instrument: the document holds a K631B5 at address 7 with
+// periodic reception on, and a simulated line where that instrument answers.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/Utf8.hpp"
+#include "document/PortableSerialize.hpp"
+#include "document/VlxDocF.hpp"
+#include "network/MAP.hpp"
+#include "serial/sim/ModelInstrument.hpp"
+#include "serial/sim/SimEngine.hpp"
+#include "serial/sim/SimLink.hpp"
+
+namespace Velmara::Test {
+
+class SimulatedPlant {
+ public:
+  // Needs the catalogue loaded; Error() says what failed, empty when all is ready.
+  explicit SimulatedPlant(const std::filesystem::path& document) {
+    VlxDocF doc;
+    doc.pIStd_->net_.Map().InsertNew(kAddress, Node(L"K631B5"));
+    doc.pIStd_->net_.SetRxEn(true);
+    if (!PortableSerialize(doc, FromUtf8(document.string()), true)) {
+      error_ = "the document could not be saved";
+      return;
+    }
+    auto model = Sim::ModelInstrument::Build(L"K631B5", kAddress, 1, error_);
+    if (!model) return;
+    engine_.AddInstrument(kAddress, model->Readings(), model->Settings());
+    line_ = std::make_unique<Sim::SimLink>(engine_);
+    if (!line_->ok()) error_ = "no pseudo-terminal: errno " + std::to_string(line_->error());
+  }
+
+  static constexpr int kAddress = 7;
+
+  const std::string& Error() const { return error_; }
+  // The device COM1 must be pointed at.
+  std::string DevicePath() const { return line_ ? line_->DevicePath() : std::string(); }
+
+ private:
+  std::string error_;
+  Sim::SimEngine engine_;
+  std::unique_ptr<Sim::SimLink> line_;
+};
+
+}  // namespace Velmara::Test
