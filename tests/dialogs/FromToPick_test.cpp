@@ -6,6 +6,7 @@
 #include <QtWidgets/QCheckBox>
 
 #include "HistoryFakes.hpp"
+#include "OffscreenApplication.hpp"
 
 namespace VL = Velmara;
 
@@ -15,15 +16,7 @@ constexpr std::time_t kNoon = 1299236400;  // 2011-03-04 12:00:00 in Rome
 
 class FromToPickTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_dialogs_widgets";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics (the input devices of key events) outlive it.
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { Velmara::Test::StartOffscreenApplication(); }
 
   static VL::PeriodDialogTexts Texts(bool offer) {
     return VL::PeriodDialogTextsOf(offer, [](const VL::StaticDictInd& token) { return token.Text(); });

@@ -13,6 +13,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include "OffscreenApplication.hpp"
 #include "ShippedCatalogue.hpp"
 #include "dialogs/EOMore.hpp"
 #include "dialogs/InstrEdit.hpp"
@@ -26,14 +27,7 @@ using namespace EditId;
 
 class InstrDialogs : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_dialogs_widgets";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // never destroyed: Qt's statics outlive it
-  }
+  static void SetUpTestSuite() { Velmara::Test::StartOffscreenApplication(); }
   void SetUp() override { ASSERT_TRUE(Velmara::Test::UseShippedCatalogue()); }
 
   static QLineEdit* Edit(QWidget* w) { return qobject_cast<QLineEdit*>(w); }

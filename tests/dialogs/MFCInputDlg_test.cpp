@@ -5,6 +5,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+#include "OffscreenApplication.hpp"
 #include "ShippedCatalogue.hpp"
 #include "framework/Modal.hpp"
 
@@ -13,14 +14,7 @@ namespace {
 
 class MFCInputDlgTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_dialogs_widgets";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { Velmara::Test::StartOffscreenApplication(); }
   // The OK and Cancel texts come from the dictionary.
   void SetUp() override { ASSERT_TRUE(Velmara::Test::UseShippedCatalogue()); }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string_view>
 
+#include "OffscreenApplication.hpp"
 #include "ShippedCatalogue.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
@@ -48,15 +49,7 @@ class HostDocument : public FrameDocument {
 // pseudo-terminal; the document runs its own communication threads.
 class PrgViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-      static int argc = 1;
-      static char name[] = "test_views_program";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);  // never destroyed: Qt's statics may go first at exit
-    }
-  }
+  static void SetUpTestSuite() { Velmara::Test::StartOffscreenApplication(); }
 
   void SetUp() override {
     ASSERT_TRUE(UseShippedCatalogue());
