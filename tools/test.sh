@@ -4,6 +4,7 @@
 #   NV_SANITIZE=address,undefined tools/test.sh      under sanitizers, in build-address+undefined/
 #   NV_SANITIZE=thread NV_LAYERS="serial network" tools/test.sh
 #                                                    only those layers' test binaries
+#   NV_WITH_QT=OFF tools/test.sh                     without the windows
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,8 @@ options=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON -DNV_SANITIZE
 # Sanitizer builds: -O1 and line tables only, as the sanitizers advise; the heavy
 # Boost.Serialization sources then compile about twice as fast. No benchmarks there.
 [[ -n "$san" ]] && options+=(-DNV_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+# NV_WITH_QT=OFF builds the layers below the windows only (the program then runs headless).
+[[ -n "${NV_WITH_QT:-}" ]] && options+=(-DNV_WITH_QT="$NV_WITH_QT")
 # A compiler cache, when the machine has one, makes repeated runs cheap.
 command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$dir" "${options[@]}" >/dev/null
