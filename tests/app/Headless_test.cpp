@@ -109,7 +109,11 @@ TEST(Headless, RefusesWhatItCannotRun) {
     std::string says;
   };
   const Case cases[] = {
+#if NV_TEST_WINDOWED_PROGRAM
       {program, {"-nologo", (dir / "notes.txt").string()}, 1, "Not a network document"},
+#else
+      {program, {"-nologo", (dir / "notes.txt").string()}, 2, "this build has no windows"},
+#endif
       {program, {"--headless"}, 2, "--headless needs exactly one document"},
       {program, {"--headless", (dir / "missing.vlxd").string()}, 1, "No such file or directory"},
       {bare, {"--headless", (dir / "missing.vlxd").string()}, 1, "Dictionary load failed"},
