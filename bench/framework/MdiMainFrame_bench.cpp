@@ -53,7 +53,7 @@ void CreateMainFrame(benchmark::State& state) {
     frame.SetTextProvider(Translate);
     frame.SetMainMenu(menu);
     frame.SetAccelerators(accels);
-    frame.SetToolBar({{57600, QStyle::SP_FileIcon, "New", ""}, {57601, QStyle::SP_DirOpenIcon, "Open", ""}});
+    frame.SetToolBar({{57600, {}, "New", ""}, {57601, {}, "Open", ""}});
     frame.show();
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(frame.menuBar()->actions().size());

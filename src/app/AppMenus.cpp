@@ -1,5 +1,6 @@
 #include "app/AppMenus.hpp"
 
+#include "app/ToolIcons.hpp"
 #include "framework/StdCommands.hpp"
 
 namespace Velmara {
@@ -180,13 +181,34 @@ const AccelTable& Accelerators() {
 }
 
 const ToolTable& Tools() {
+  // Tips fall back to the English prompts where the dictionary has no text.
+  const auto tool = [](int id, ToolDrawing draw, const char* tip, const char* key) {
+    return ToolEntry{id, [draw] { return ToolIcon(draw); }, QString::fromUtf8(tip), key};
+  };
   static const ToolTable table = {
-      {StdCmd::kFileNew, QStyle::SP_FileIcon, "New", "CTW_TBL_ID_FILE_NEW"},
-      {StdCmd::kFileOpen, QStyle::SP_DialogOpenButton, "Open", "CTW_TBL_ID_FILE_OPEN"},
-      {StdCmd::kFileSave, QStyle::SP_DialogSaveButton, "Save", "CTW_TBL_ID_FILE_SAVE"},
-      {0, QStyle::SP_CustomBase, {}, {}},
-      {StdCmd::kFilePrint, QStyle::SP_FileDialogDetailedView, "Print", "CTW_TBL_ID_FILE_PRINT"},
-      {StdCmd::kAppAbout, QStyle::SP_MessageBoxQuestion, "About", "CTW_TBL_ID_APP_ABOUT"},
+      tool(StdCmd::kFileNew, &ToolArt::New, "Create a new document", "CTW_TBL_ID_FILE_NEW"),
+      tool(StdCmd::kFileOpen, &ToolArt::Open, "Open an existing document", "CTW_TBL_ID_FILE_OPEN"),
+      tool(StdCmd::kFileSave, &ToolArt::Save, "Save the active document", "CTW_TBL_ID_FILE_SAVE"),
+      ToolEntry{},
+      tool(StdCmd::kEditCut, &ToolArt::Cut, "Cut the selection and put it on the Clipboard", "CTW_TBL_ID_EDIT_CUT"),
+      tool(StdCmd::kEditCopy, &ToolArt::Copy, "Copy the selection and put it on the Clipboard",
+           "CTW_TBL_ID_EDIT_COPY"),
+      tool(StdCmd::kEditPaste, &ToolArt::Paste, "Insert Clipboard contents", "CTW_TBL_ID_EDIT_PASTE"),
+      ToolEntry{},
+      tool(StdCmd::kFilePrint, &ToolArt::Print, "Print the active document", "CTW_TBL_ID_FILE_PRINT"),
+      ToolEntry{},
+      tool(Cmd::kEdit, &ToolArt::EditInstrument, "Edit a single instrument", "CTW_TBL_ID_EDIT_EDIT"),
+      tool(Cmd::kAdd, &ToolArt::AddInstrument, "Add an instrument to the list", "CTW_TBL_ID_EDIT_ADD"),
+      tool(Cmd::kRemove, &ToolArt::RemoveInstrument, "Remove an instrument from the list", "CTW_TBL_ID_EDIT_REMOVE"),
+      tool(Cmd::kRx, &ToolArt::ReceiveStatus, "Enable | Disable the status reception", "CTW_TBL_ID_EDIT_RX"),
+      tool(Cmd::kTroubleshoot, &ToolArt::SerialTroubleshooting, "Enable | Disable serial line troubleshooting",
+           "CTW_TBL_ID_EDIT_TROUBLESHOOT_S_COMM"),
+      ToolEntry{},
+      tool(Cmd::kUserLogin, &ToolArt::Login, "Login / logout", "CTW_TBL_ID_EDIT_LOGIN"),
+      tool(Cmd::kLanguage, &ToolArt::Language, "Select the language", "CTW_TBL_ID_EDIT_LANGUAGE"),
+      ToolEntry{},
+      tool(StdCmd::kAppAbout, &ToolArt::About, "Display program information, version number and copyright",
+           "CTW_TBL_ID_APP_ABOUT"),
   };
   return table;
 }

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -101,6 +102,14 @@ void MdiMainFrame::SetToolBar(const ToolTable& table) {
   if (toolBar_ == nullptr) {
     toolBar_ = addToolBar(QString());
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
+    // Buttons follow their commands' states as menus do before they open; a bar has no
+    // "before", so it asks a few times a second while it shows.
+    toolStates_ = new QTimer(this);
+    toolStates_->setInterval(250);
+    connect(toolStates_, &QTimer::timeout, this, [this] {
+      if (toolBar_->isVisible()) UpdateToolBar();
+    });
+    toolStates_->start();
   }
   toolBar_->clear();
   for (const ToolEntry& entry : tools_) {
@@ -108,10 +117,39 @@ void MdiMainFrame::SetToolBar(const ToolTable& table) {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* action = toolBar_->addAction(style()->standardIcon(entry.icon_),
-                                          TextFor(texts_, entry.key_, entry.tip_));
+    QAction* action = toolBar_->addAction(entry.icon_ ? entry.icon_() : QIcon(), entry.tip_);
+    SetCommandOf(*action, entry.id_);
     const int id = entry.id_;
-    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    connect(action, &QAction::triggered, this, [this, id] {
+      if (UpdateCommand(id).enabled_) RunCommand(id);
+      UpdateToolBar();
+    });
+  }
+  RetranslateToolBar();
+  UpdateToolBar();
+}
+
+void MdiMainFrame::RetranslateToolBar() {
+  if (toolBar_ == nullptr) return;
+  const auto actions = toolBar_->actions();
+  for (std::size_t i = 0; i < tools_.size() && i < static_cast<std::size_t>(actions.size()); ++i) {
+    const ToolEntry& entry = tools_[i];
+    if (entry.id_ == 0) continue;
+    const QString tip = TextFor(texts_, entry.key_, entry.tip_);
+    actions[static_cast<qsizetype>(i)]->setText(tip);
+    actions[static_cast<qsizetype>(i)]->setToolTip(tip);
+  }
+}
+
+void MdiMainFrame::UpdateToolBar() {
+  if (toolBar_ == nullptr) return;
+  for (QAction* action : toolBar_->actions()) {
+    const int id = CommandOf(*action);
+    if (id == 0) continue;
+    const CommandState state = UpdateCommand(id);
+    action->setEnabled(state.enabled_);
+    action->setCheckable(state.checkable_);
+    action->setChecked(state.checkable_ && state.checked_);
   }
 }
 
@@ -240,7 +278,7 @@ void MdiMainFrame::OpenAnotherView() {
 
 void MdiMainFrame::Retranslate() {
   RetranslateMenuBar(*menuBar(), texts_);
-  if (toolBar_ != nullptr) SetToolBar(tools_);
+  RetranslateToolBar();
 }
 
 void MdiMainFrame::RedrawMenu() {

@@ -22,6 +22,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QTimer;
 class QToolBar;
 
 namespace Velmara {
@@ -46,6 +47,8 @@ class MdiMainFrame : public QMainWindow {
   void SetTextProvider(TextProvider texts);
   void SetMainMenu(MenuTable table);
   void SetAccelerators(const AccelTable& table);
+  // One button per entry; a button runs its command along the same route as the menus and
+  // shows it enabled and checked as the command's update handler says.
   void SetToolBar(const ToolTable& table);
   void SetApplicationTarget(CommandTarget* app) { app_ = app; }
   void SetRecentFiles(const RecentFileList* list) { recent_ = list; }
@@ -97,6 +100,8 @@ class MdiMainFrame : public QMainWindow {
   void RedrawMenu();
   PaneStatusBar& Status() { return *status_; }
   QToolBar* ToolBar() const { return toolBar_; }
+  // Asks the update handler of every button's command; runs by itself while the bar shows.
+  void UpdateToolBar();
   void SetMessage(const QString& text);
   // The menu table shown now (the main one, or the active view's).
   const MenuTable& ShownMenu() const { return *shown_; }
@@ -112,10 +117,12 @@ class MdiMainFrame : public QMainWindow {
   void ShowMenuOf(QMdiSubWindow* window);
   std::vector<QString> WindowTitles() const;
   void OpenAnotherView();
+  void RetranslateToolBar();
 
   QMdiArea* mdi_;
   PaneStatusBar* status_;
   QToolBar* toolBar_ = nullptr;
+  QTimer* toolStates_ = nullptr;
   JobReceiver* jobs_;
   GuiPoster poster_;
   CommandMap commands_;

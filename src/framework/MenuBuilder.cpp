@@ -55,6 +55,8 @@ void FillList(QMenu& menu, QAction& placeholder, const MenuHooks& hooks) {
 
 int CommandOf(const QAction& action) { return action.property(kIdProp).toInt(); }
 
+void SetCommandOf(QAction& action, int id) { action.setProperty(kIdProp, id); }
+
 void UpdateMenu(QMenu& menu, const MenuHooks& hooks) {
   for (QAction* action : menu.actions()) {
     if (action->property(kDynamicProp).toBool()) {

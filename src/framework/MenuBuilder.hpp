@@ -36,6 +36,8 @@ void UpdateMenu(QMenu& menu, const MenuHooks& hooks);
 
 // The command number an action stands for; 0 for popups and separators.
 int CommandOf(const QAction& action);
+// Makes the action stand for the command (a tool bar button, say).
+void SetCommandOf(QAction& action, int id);
 // The item of a command in the bar's popups, or null.
 QAction* FindCommand(QMenuBar& bar, int id);
 

@@ -1,10 +1,11 @@
 #pragma once
 // Menus, accelerators and tool bars as tables: what a frame builds its bars from.
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QString>
-#include <QStyle>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,14 @@ struct Accel {
 };
 using AccelTable = std::vector<Accel>;
 
+// Makes a button's picture; asked once, when the bar is built.
+using IconFactory = std::function<QIcon()>;
+
 struct ToolEntry {
-  int id_ = 0;  // 0: a separator
-  QStyle::StandardPixmap icon_ = QStyle::SP_CustomBase;
-  QString tip_;
-  std::string key_;
+  int id_ = 0;         // command number; 0: a separator
+  IconFactory icon_;   // null: the button shows its text
+  QString tip_;        // the table's own tool tip
+  std::string key_;    // text key of the tool tip; empty: tip_ stays
 };
 using ToolTable = std::vector<ToolEntry>;
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "catalogue/InstrTables.hpp"
 #include "framework/DialogBuilder.hpp"
 #include "framework/MdiMainFrame.hpp"
+#include "framework/MenuBuilder.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "framework/StdCommands.hpp"
@@ -40,6 +42,14 @@ struct Started {
   ~Started() { app.ExitInstance(); }
 
   DocHost& Doc() { return *app.Document(); }
+  // The tool bar's buttons: command number and tool tip, separators as 0.
+  std::vector<std::pair<int, QString>> Buttons() {
+    std::vector<std::pair<int, QString>> buttons;
+    for (QAction* a : app.Frame().ToolBar()->actions()) {
+      buttons.emplace_back(CommandOf(*a), a->isSeparator() ? QString() : a->toolTip());
+    }
+    return buttons;
+  }
   QStringList Popups() {
     Velmara::Test::SpinUntil([] { return false; }, 20);
     QStringList titles;
@@ -71,6 +81,7 @@ struct Answers {
 TEST(TheApp, StartsWithTranslatedMenusAndSwitchesToItalian) {
   Started s;
   const QStringList english = s.Popups();
+  const auto englishButtons = s.Buttons();
   {
     ScopedModalResponder pickItalian([](QDialog& dialog) {
       static_cast<BuiltDialog&>(dialog).SetValue(Ctl::kChoice, 1);
@@ -79,12 +90,26 @@ TEST(TheApp, StartsWithTranslatedMenusAndSwitchesToItalian) {
     s.app.Frame().RunCommand(Cmd::kLanguage);
   }
   const QStringList italian = s.Popups();
+  const auto italianButtons = s.Buttons();
   const CommandState global = s.app.Frame().UpdateCommand(Cmd::kGlobal);
 
   EXPECT_EQ(english, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
   EXPECT_EQ(italian, (QStringList{"&File", "&Modifica", "&Visualizza", "F&inestra", "&Guida"}));
   EXPECT_EQ(global.text_.value_or(QString()), QString("Opzioni &globali\tCtrl+G"));
   EXPECT_TRUE(s.Doc().Doc().Modified());
+  ASSERT_EQ(italianButtons.size(), Tools().size());
+  for (std::size_t i = 0; i < Tools().size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(italianButtons[i].first, Tools()[i].id_);
+    // Every tip comes from the dictionary, in the language of the moment.
+    if (Tools()[i].id_ != 0) {
+      EXPECT_NE(italianButtons[i].second, englishButtons[i].second);
+    }
+  }
+  const std::pair<int, QString> edit{Cmd::kEdit, "Modifica un singolo strumento"};
+  const std::pair<int, QString> language{Cmd::kLanguage, "Seleziona la lingua"};
+  EXPECT_NE(std::find(italianButtons.begin(), italianButtons.end(), edit), italianButtons.end());
+  EXPECT_NE(std::find(italianButtons.begin(), italianButtons.end(), language), italianButtons.end());
   SetCurrentLanguage(0);
 }
 

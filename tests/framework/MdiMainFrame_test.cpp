@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QThread>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST(MdiMainFrame, CommandsGoFromTheActiveViewToTheApplication) {
 
 TEST(MdiMainFrame, FrameOwnCommandsToggleBarsWithCheckMarks) {
   VL::Test::FrameFixture f;
-  f.frame.SetToolBar({{StdCmd::kFileNew, QStyle::SP_FileIcon, "New", ""}});
+  f.frame.SetToolBar({{StdCmd::kFileNew, {}, "New", ""}});
 
   const bool shownBefore = f.frame.UpdateCommand(StdCmd::kViewStatusBar).checked_;
   f.frame.RunCommand(StdCmd::kViewStatusBar);
@@ -131,6 +132,37 @@ TEST(MdiMainFrame, FrameOwnCommandsToggleBarsWithCheckMarks) {
   EXPECT_FALSE(f.frame.UpdateCommand(StdCmd::kViewToolBar).checked_);
   EXPECT_TRUE(f.frame.UpdateCommand(StdCmd::kViewToolBar).checkable_);
   EXPECT_FALSE(f.frame.UpdateCommand(12345).enabled_);  // nobody takes it
+}
+
+TEST(MdiMainFrame, ToolBarButtonsRunTheirCommandsAlongTheRouteAndFollowTheirStates) {
+  VL::Test::FrameFixture f;
+  MdiChildFrame* child = f.frame.OpenView(f.options, f.doc);
+  auto& view = *static_cast<VL::Test::FakeView*>(child->View());
+  bool rx = false;
+  view.On(32775, [&] { rx = !rx; }).OnUpdate(32775, [&](CommandState& s) {
+    s.checkable_ = true;
+    s.checked_ = rx;
+  });
+  int pictures = 0;
+  f.frame.SetToolBar({{32775, [&] { ++pictures; return QIcon(); }, "Reception", "RX"},
+                      {},
+                      {12345, {}, "Nobody's", ""}});
+  const QList<QAction*> buttons = f.frame.ToolBar()->actions();
+
+  buttons[0]->trigger();
+  buttons[2]->trigger();
+  f.inItalian = true;
+  f.frame.Retranslate();
+
+  ASSERT_EQ(buttons.size(), 3);
+  EXPECT_EQ(CommandOf(*buttons[0]), 32775);
+  EXPECT_TRUE(buttons[1]->isSeparator());
+  EXPECT_EQ(pictures, 1);
+  EXPECT_TRUE(rx);
+  EXPECT_TRUE(buttons[0]->isChecked());
+  EXPECT_FALSE(buttons[2]->isEnabled());
+  EXPECT_EQ(buttons[0]->toolTip(), "Ricezione &periodica");
+  EXPECT_EQ(buttons[2]->toolTip(), "Nobody's");
 }
 
 TEST(MdiMainFrame, AcceleratorsRunEnabledCommandsOnly) {
