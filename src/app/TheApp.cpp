@@ -27,6 +27,7 @@
 #include "app/DocCommands.hpp"
 #include "app/DocHost.hpp"
 #include "app/GraphicCommands.hpp"
+#include "app/HelpLaunchers.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/Screenshots.hpp"
 #include "base/InstanceLock.hpp"
@@ -47,7 +48,6 @@
 #include "framework/Splash.hpp"
 #include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
-#include "network/Scripts.hpp"
 
 namespace Velmara {
 
@@ -447,13 +447,9 @@ void TheApp::OnDocSignal(int /*address*/, int signal) {
   }
 }
 
-void TheApp::InstrumentUserManual() {
-  RunOuterFile(ProgramFolder() / "Scripts", "LngPick.bat");
-}
+void TheApp::InstrumentUserManual() { StartHelp(Cmd::kUserManuals, ProgramFolder()); }
 
-void TheApp::NorvaneMonitorHelp() {
-  RunOuterFile(ProgramFolder() / "Scripts", "LngPickHlp.bat");
-}
+void TheApp::NorvaneMonitorHelp() { StartHelp(Cmd::kProgramHelp, ProgramFolder()); }
 
 void TheApp::ExitInstance() {
   if (doc_) {

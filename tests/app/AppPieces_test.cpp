@@ -5,8 +5,6 @@
 
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
-#include "app/FontRecord.hpp"
-#include "document/LOGFONTW.hpp"
 
 namespace Velmara {
 namespace {
@@ -34,24 +32,6 @@ TEST(AppPieces, DocumentMenuKeepsFormatOptionsAtEditEntry14) {
   EXPECT_EQ(TopPopupCount(MainMenu()), 3);
   ASSERT_EQ(edit.size(), 22u);
   EXPECT_EQ(edit[14]->key_, "CTW_POP_Format_options");
-}
-
-TEST(AppPieces, FontRecordAndColourSurviveTheQtForm) {
-  LOGFONTW record;
-  record.lfHeight = -17;
-  record.lfWeight = 700;
-  record.lfItalic = 1;
-  record.SetFaceName(L"DejaVu Sans");
-
-  LOGFONTW back;
-  FillRecord(FontOf(record), back);
-
-  EXPECT_EQ(back.lfHeight, -17);
-  EXPECT_EQ(back.lfWeight, 700);
-  EXPECT_EQ(back.lfItalic, 1);
-  EXPECT_EQ(back.FaceName(), L"DejaVu Sans");
-  EXPECT_EQ(RgbOf(ColourOf(0x00336699)), 0x00336699u);
-  EXPECT_EQ(ColourOf(0x000000FF), QColor(255, 0, 0));
 }
 
 TEST(AppPieces, VersionTextOfTheAboutBox) { EXPECT_EQ(VersionText(), QString("doc K650B4 rev 10.01")); }

@@ -1,6 +1,8 @@
+#include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -241,6 +243,58 @@ TEST(TheApp, AnExceptionInACommandIsLoggedAndTheLoopGoesOn) {
   EXPECT_NE(errors.Text().find("Error in TheApp::Run(): handler broke"), std::string::npos) << errors.Text();
   EXPECT_TRUE(s.Doc().Doc().RxEnabled());
 }
+
+struct FontCase {
+  const char* name;
+  int command;
+  FontKind kind;
+  bool fontChosen;
+  bool colourChosen;
+};
+
+class FontCommand : public ::testing::TestWithParam<FontCase> {};
+
+// The person picks DejaVu Sans 14 points bold italic, then the colour #336699, and presses
+// OK or Cancel in each dialog as the case says.
+TEST_P(FontCommand, StoresTheChosenFontAndColourInTheDocument) {
+  const FontCase& c = GetParam();
+  Started s;
+  const ViewFont before = s.Doc().Doc().Font(c.kind);
+  QFont chosen(QStringLiteral("DejaVu Sans"), 14, QFont::Bold, true);
+  ScopedModalResponder person([&](QDialog& dialog) {
+    const bool ok = qobject_cast<QFontDialog*>(&dialog) != nullptr ? c.fontChosen : c.colourChosen;
+    if (auto* fonts = qobject_cast<QFontDialog*>(&dialog)) fonts->setCurrentFont(chosen);
+    if (auto* colours = qobject_cast<QColorDialog*>(&dialog)) colours->setCurrentColor(QColor(0x33, 0x66, 0x99));
+    dialog.done(ok ? QDialog::Accepted : QDialog::Rejected);
+    return dialog.result();
+  });
+
+  s.app.Frame().RunCommand(c.command);
+  const ViewFont after = s.Doc().Doc().Font(c.kind);
+
+  if (!c.fontChosen) {
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(s.Doc().Doc().Modified());
+    return;
+  }
+  EXPECT_EQ(after.font_.FaceName(), L"DejaVu Sans");
+  EXPECT_EQ(after.font_.lfHeight, -19);
+  EXPECT_EQ(after.font_.lfWeight, 700);
+  EXPECT_EQ(after.font_.lfItalic, 1);
+  EXPECT_EQ(after.font_.lfUnderline, 0);
+  EXPECT_EQ(after.colour_, c.colourChosen ? 0x00996633u : before.colour_);
+  EXPECT_TRUE(s.Doc().Doc().Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheApp, FontCommand,
+    ::testing::Values(FontCase{"Options", Cmd::kFontOptions, FontKind::Options, true, true},
+                      FontCase{"Status", Cmd::kFontStatus, FontKind::Status, true, true},
+                      FontCase{"Program", Cmd::kFontProgram, FontKind::Program, true, true},
+                      FontCase{"Graphic", Cmd::kFontGraph, FontKind::Graphic, true, true},
+                      FontCase{"ColourCancelledKeepsTheColour", Cmd::kFontStatus, FontKind::Status, true, false},
+                      FontCase{"FontCancelledChangesNothing", Cmd::kFontStatus, FontKind::Status, false, true}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct OpenCase {
   const char* name;
