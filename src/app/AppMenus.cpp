@@ -9,143 +9,144 @@ namespace {
 
 using namespace Menu;
 
-void AddDocumentMenu(MenuTable& t, bool graphic) {
-  t.push_back(Popup("&File", "CTW_POP_File"));
-  t.push_back(Item(StdCmd::kFileNew, "&New\tCtrl+N", "CTW_ID_FILE_NEW"));
-  t.push_back(Item(StdCmd::kFileOpen, "&Open...\tCtrl+O", "CTW_ID_FILE_OPEN"));
-  t.push_back(Item(StdCmd::kFileClose, "&Close", "CTW_ID_FILE_CLOSE"));
-  t.push_back(Item(StdCmd::kFileSave, "&Save\tCtrl+S", "CTW_ID_FILE_SAVE"));
-  t.push_back(Item(StdCmd::kFileSaveAs, "Save &As...", "CTW_ID_FILE_SAVE_AS"));
-  t.push_back(Separator());
-  t.push_back(Item(StdCmd::kFilePrint, "&Print...\tCtrl+P", "CTW_ID_FILE_PRINT"));
-  t.push_back(Item(StdCmd::kFilePrintPreview, "Print Pre&view", "CTW_ID_FILE_PRINT_PREVIEW"));
-  t.push_back(Item(StdCmd::kFilePrintSetup, "P&rint Setup...", "CTW_ID_FILE_PRINT_SETUP"));
-  t.push_back(Separator());
-  t.push_back(RecentFiles());
-  t.push_back(Separator());
-  t.push_back(Item(StdCmd::kAppExit, "E&xit", "CTW_ID_APP_EXIT"));
-  t.push_back(End());
-
-  // Entry 14 of this popup is the Format options sub-popup.
-  t.push_back(Popup("&Edit", "CTW_POP_Edit"));
-  t.push_back(Item(StdCmd::kEditUndo, "&Undo\tCtrl+Z", "CTW_ID_EDIT_UNDO"));
-  t.push_back(Separator());
-  t.push_back(Item(StdCmd::kEditCut, "Cu&t\tCtrl+X", "CTW_ID_EDIT_CUT"));
-  t.push_back(Item(StdCmd::kEditCopy, "&Copy\tCtrl+C", "CTW_ID_EDIT_COPY"));
-  t.push_back(Item(StdCmd::kEditPaste, "&Paste\tCtrl+V", "CTW_ID_EDIT_PASTE"));
-  t.push_back(Separator());
-  t.push_back(Item(Cmd::kEdit, "&Edit\tCtrl+E", "CTW_ID_EDIT_EDIT"));
-  t.push_back(Item(Cmd::kAdd, "&Add\tCtrl+A", "CTW_ID_EDIT_ADD"));
-  t.push_back(Item(Cmd::kRemove, "&Remove\tCtrl+R", "CTW_ID_EDIT_REMOVE"));
-  t.push_back(Item(Cmd::kProgram, "Progra&m\t Ctrl+M", "CTW_ID_EDIT_PROGRAM"));
-  t.push_back(Item(Cmd::kGlobal, "&Global options\tCtrl+G", "CTW_ID_EDIT_GLOBAL"));
-  t.push_back(Item(Cmd::kRx, "&Enable periodic rx", "CTW_ID_EDIT_RX"));
-  t.push_back(Item(Cmd::kTroubleshoot, "&Troubleshoot serial comm", "CTW_ID_EDIT_TROUBLESHOOT_S_COMM"));
-  t.push_back(Separator());
-  t.push_back(Popup("&Format options", "CTW_POP_Format_options"));
-  t.push_back(Item(Cmd::kFontOptions, "Font for options", "CTW_ID_EDIT_FONT_OPTION"));
-  t.push_back(Item(Cmd::kFontStatus, "Font for status", "CTW_ID_EDIT_FONTFORSTATUS"));
-  t.push_back(Item(Cmd::kFontProgram, "Font for program", "CTW_ID_EDIT_FONTFORPROGRAM"));
-  t.push_back(Item(Cmd::kFontGraph, "Font for graphic", "CTW_ID_EDIT_FONTFORGRAPH"));
-  t.push_back(Item(Cmd::kRowsPerColumn, "Rows per column", "CTW_ID_EDIT_ROWSPERCOLUMN"));
-  t.push_back(Item(Cmd::kNumberFormat, "Graphic number format", "CTW_ID_GRAPHIC_NUMBER_FORMAT"));
-  t.push_back(Item(Cmd::kDateFormat, "Date format", "CTW_ID_EDIT_DATEFORMAT"));
-  t.push_back(Item(Cmd::kDateAngle, "Graphic date angle", "CTW_ID_EDIT_GRAPHICDATEANGLE"));
-  t.push_back(Item(Cmd::kDateRightAlign, "Date right alignment", "CTW_ID_EDIT_DATE_RIGHT_ALIGN"));
-  t.push_back(Item(Cmd::kRegularSpacing, "Graphic regular spacing", "CTW_ID_EDIT_GRAPHIC_SPACING"));
-  t.push_back(Item(Cmd::kLineThickness, "Graphic line thickness", "CTW_ID_Graph_Line_Thickness"));
-  t.push_back(Item(Cmd::kIntervalsDhms, "Time intervals asdd hh:mm:ss",
-                   "CTW_ID_EDIT_TIME_INTERVALS_AS_DHMS"));
-  t.push_back(End());
-  t.push_back(Item(Cmd::kLanguage, "La&nguage", "CTW_ID_EDIT_LANGUAGE"));
-  t.push_back(Item(Cmd::kUserLogin, "User &login", "CTW_ID_EDIT_LOGIN"));
-  t.push_back(Item(Cmd::kSupLogin, "Super&visor login", "CTW_ID_EDIT_LOGIN_SUP"));
-  t.push_back(Item(Cmd::kChangePass, "Change user password", "CTW_ID_EDIT_CHANGE_PASS"));
-  t.push_back(Item(Cmd::kChangePassSup, "Change supervisor password", "CTW_ID_EDIT_CHANGE_PASS_SUP"));
-  t.push_back(Item(Cmd::kModifyAlarm, "Modify the alarm program", "CTW_ID_EDIT_MODIFY_THE_ALARM_PROGR"));
-  t.push_back(Item(Cmd::kTestAlarm, "Test the alarm program", "CTW_ID_EDIT_TEST_THE_ALARM_PROGR"));
-  t.push_back(End());
-
-  t.push_back(Popup("&View", "CTW_POP_View"));
-  t.push_back(Item(StdCmd::kViewToolBar, "&Toolbar", "CTW_ID_VIEW_TOOLBAR"));
-  t.push_back(Item(StdCmd::kViewStatusBar, "&Status Bar", "CTW_ID_VIEW_STATUS_BAR"));
-  t.push_back(Separator());
-  t.push_back(Item(Cmd::kViewOptions, "&Options\tAlt+O", "CTW_ID_VIEW_OPTIONS"));
-  t.push_back(Item(Cmd::kViewStatus, "&Status\tAlt+S", "CTW_ID_VIEW_STATUS"));
-  t.push_back(Item(Cmd::kViewGraphic, "View &Graphic\tAlt+G", "CTW_ID_VIEW_GRAPHIC"));
-  t.push_back(Item(Cmd::kRxStatus, "&Receive status\tAlt+R", "CTW_ID_VIEW_RX_STATUS"));
-  t.push_back(Item(Cmd::kCloseStatus, "&Close status\tAlt+C", "CTW_ID_VIEW_CLOSE_STATUS"));
-  t.push_back(Item(Cmd::kExportExcel, "Export to Exce&l\tAlt+L", "CTW_ID_VIEW_EXPORT_EXCEL"));
-  if (graphic) {
-    t.push_back(Separator());
-    t.push_back(Item(Cmd::kZoomIn, "Zoom +"));
-    t.push_back(Item(Cmd::kZoomOut, "Zoom -"));
-    t.push_back(Item(Cmd::kZoomReset, "Zoom 0"));
-  }
-  t.push_back(End());
-
-  t.push_back(Popup("&Window", "CTW_POP_Window"));
-  t.push_back(Item(StdCmd::kWindowNew, "&New Window", "CTW_ID_WINDOW_NEW"));
-  t.push_back(Item(StdCmd::kWindowCascade, "&Cascade", "CTW_ID_WINDOW_CASCADE"));
-  t.push_back(Item(StdCmd::kWindowTile, "&Tile", "CTW_ID_WINDOW_TILE_HORZ"));
-  t.push_back(Item(StdCmd::kWindowArrange, "&Arrange Icons", "CTW_ID_WINDOW_ARRANGE"));
-  t.push_back(Separator());
-  t.push_back(WindowList());
-  t.push_back(End());
-
-  t.push_back(Popup("&Help", "CTW_POP_Help"));
-  t.push_back(Item(Cmd::kUserManuals, "&Instrument User Manuals", "CTW_ID_INSTRUMENT_USER_MANUALS"));
-  t.push_back(Item(Cmd::kProgramHelp, "&Norvane Monitor Help", "CTW_ID_PROGRAM_HELP"));
-  t.push_back(Item(StdCmd::kAppAbout, "&About RO Ravovev ...", "CTW_ID_APP_ABOUT"));
-  t.push_back(End());
+// Menus are put together from runs of entries, so the runs that several menus share are
+// written once.
+MenuTable Join(std::initializer_list<MenuTable> runs) {
+  MenuTable t;
+  for (const MenuTable& run : runs) t.insert(t.end(), run.begin(), run.end());
+  return t;
 }
 
-MenuTable BuildMain() {
-  MenuTable t;
-  t.push_back(Popup("&File", "CTW_POP_File"));
-  t.push_back(Item(StdCmd::kFileNew, "&New\tCtrl+N", "CTW_ID_FILE_NEW"));
-  t.push_back(Item(StdCmd::kFileOpen, "&Open...\tCtrl+O", "CTW_ID_FILE_OPEN"));
-  t.push_back(Separator());
-  t.push_back(Item(StdCmd::kFilePrintSetup, "P&rint Setup...", "CTW_ID_FILE_PRINT_SETUP"));
-  t.push_back(Separator());
-  t.push_back(RecentFiles());
-  t.push_back(Separator());
-  t.push_back(Item(StdCmd::kAppExit, "E&xit", "CTW_ID_APP_EXIT"));
-  t.push_back(End());
-  t.push_back(Popup("&View", "CTW_POP_View"));
-  t.push_back(Item(StdCmd::kViewToolBar, "&Toolbar", "CTW_ID_VIEW_TOOLBAR"));
-  t.push_back(Item(StdCmd::kViewStatusBar, "&Status Bar", "CTW_ID_VIEW_STATUS_BAR"));
-  t.push_back(End());
-  t.push_back(Popup("&Help", "CTW_POP_Help"));
-  t.push_back(Item(Cmd::kUserManuals, "&Instrument User Manuals", "CTW_ID_INSTRUMENT_USER_MANUALS"));
-  t.push_back(Item(Cmd::kProgramHelp, "&Norvane Monitor Help", "CTW_ID_PROGRAM_HELP"));
-  t.push_back(Item(StdCmd::kAppAbout, "&About RO Ravovev ...", "CTW_ID_APP_ABOUT"));
+MenuTable PopupOf(MenuEntry title, std::initializer_list<MenuTable> runs) {
+  MenuTable t = Join(runs);
+  t.insert(t.begin(), std::move(title));
   t.push_back(End());
   return t;
+}
+
+MenuTable FileStart() {
+  return {Item(StdCmd::kFileNew, "&New\tCtrl+N", "CTW_ID_FILE_NEW"),
+          Item(StdCmd::kFileOpen, "&Open...\tCtrl+O", "CTW_ID_FILE_OPEN")};
+}
+
+MenuTable FileEnd() {
+  return {Item(StdCmd::kFilePrintSetup, "P&rint Setup...", "CTW_ID_FILE_PRINT_SETUP"), Separator(), RecentFiles(),
+          Separator(), Item(StdCmd::kAppExit, "E&xit", "CTW_ID_APP_EXIT")};
+}
+
+MenuTable DocumentFile() {
+  return {Item(StdCmd::kFileClose, "&Close", "CTW_ID_FILE_CLOSE"),
+          Item(StdCmd::kFileSave, "&Save\tCtrl+S", "CTW_ID_FILE_SAVE"),
+          Item(StdCmd::kFileSaveAs, "Save &As...", "CTW_ID_FILE_SAVE_AS"),
+          Separator(),
+          Item(StdCmd::kFilePrint, "&Print...\tCtrl+P", "CTW_ID_FILE_PRINT"),
+          Item(StdCmd::kFilePrintPreview, "Print Pre&view", "CTW_ID_FILE_PRINT_PREVIEW")};
+}
+
+MenuTable FormatOptions() {
+  return PopupOf(
+      Popup("&Format options", "CTW_POP_Format_options"),
+      {{Item(Cmd::kFontOptions, "Font for options", "CTW_ID_EDIT_FONT_OPTION"),
+        Item(Cmd::kFontStatus, "Font for status", "CTW_ID_EDIT_FONTFORSTATUS"),
+        Item(Cmd::kFontProgram, "Font for program", "CTW_ID_EDIT_FONTFORPROGRAM"),
+        Item(Cmd::kFontGraph, "Font for graphic", "CTW_ID_EDIT_FONTFORGRAPH"),
+        Item(Cmd::kRowsPerColumn, "Rows per column", "CTW_ID_EDIT_ROWSPERCOLUMN"),
+        Item(Cmd::kNumberFormat, "Graphic number format", "CTW_ID_GRAPHIC_NUMBER_FORMAT"),
+        Item(Cmd::kDateFormat, "Date format", "CTW_ID_EDIT_DATEFORMAT"),
+        Item(Cmd::kDateAngle, "Graphic date angle", "CTW_ID_EDIT_GRAPHICDATEANGLE"),
+        Item(Cmd::kDateRightAlign, "Date right alignment", "CTW_ID_EDIT_DATE_RIGHT_ALIGN"),
+        Item(Cmd::kRegularSpacing, "Graphic regular spacing", "CTW_ID_EDIT_GRAPHIC_SPACING"),
+        Item(Cmd::kLineThickness, "Graphic line thickness", "CTW_ID_Graph_Line_Thickness"),
+        Item(Cmd::kIntervalsDhms, "Time intervals asdd hh:mm:ss", "CTW_ID_EDIT_TIME_INTERVALS_AS_DHMS")}});
+}
+
+// Entry 14 of this popup is the Format options sub-popup.
+MenuTable EditPopup() {
+  return PopupOf(
+      Popup("&Edit", "CTW_POP_Edit"),
+      {{Item(StdCmd::kEditUndo, "&Undo\tCtrl+Z", "CTW_ID_EDIT_UNDO"), Separator(),
+        Item(StdCmd::kEditCut, "Cu&t\tCtrl+X", "CTW_ID_EDIT_CUT"),
+        Item(StdCmd::kEditCopy, "&Copy\tCtrl+C", "CTW_ID_EDIT_COPY"),
+        Item(StdCmd::kEditPaste, "&Paste\tCtrl+V", "CTW_ID_EDIT_PASTE"), Separator(),
+        Item(Cmd::kEdit, "&Edit\tCtrl+E", "CTW_ID_EDIT_EDIT"), Item(Cmd::kAdd, "&Add\tCtrl+A", "CTW_ID_EDIT_ADD"),
+        Item(Cmd::kRemove, "&Remove\tCtrl+R", "CTW_ID_EDIT_REMOVE"),
+        Item(Cmd::kProgram, "Progra&m\t Ctrl+M", "CTW_ID_EDIT_PROGRAM"),
+        Item(Cmd::kGlobal, "&Global options\tCtrl+G", "CTW_ID_EDIT_GLOBAL"),
+        Item(Cmd::kRx, "&Enable periodic rx", "CTW_ID_EDIT_RX"),
+        Item(Cmd::kTroubleshoot, "&Troubleshoot serial comm", "CTW_ID_EDIT_TROUBLESHOOT_S_COMM"), Separator()},
+       FormatOptions(),
+       {Item(Cmd::kLanguage, "La&nguage", "CTW_ID_EDIT_LANGUAGE"),
+        Item(Cmd::kUserLogin, "User &login", "CTW_ID_EDIT_LOGIN"),
+        Item(Cmd::kSupLogin, "Super&visor login", "CTW_ID_EDIT_LOGIN_SUP"),
+        Item(Cmd::kChangePass, "Change user password", "CTW_ID_EDIT_CHANGE_PASS"),
+        Item(Cmd::kChangePassSup, "Change supervisor password", "CTW_ID_EDIT_CHANGE_PASS_SUP"),
+        Item(Cmd::kModifyAlarm, "Modify the alarm program", "CTW_ID_EDIT_MODIFY_THE_ALARM_PROGR"),
+        Item(Cmd::kTestAlarm, "Test the alarm program", "CTW_ID_EDIT_TEST_THE_ALARM_PROGR")}});
+}
+
+MenuTable Bars() {
+  return {Item(StdCmd::kViewToolBar, "&Toolbar", "CTW_ID_VIEW_TOOLBAR"),
+          Item(StdCmd::kViewStatusBar, "&Status Bar", "CTW_ID_VIEW_STATUS_BAR")};
+}
+
+MenuTable DocumentViews() {
+  return {Separator(),
+          Item(Cmd::kViewOptions, "&Options\tAlt+O", "CTW_ID_VIEW_OPTIONS"),
+          Item(Cmd::kViewStatus, "&Status\tAlt+S", "CTW_ID_VIEW_STATUS"),
+          Item(Cmd::kViewGraphic, "View &Graphic\tAlt+G", "CTW_ID_VIEW_GRAPHIC"),
+          Item(Cmd::kRxStatus, "&Receive status\tAlt+R", "CTW_ID_VIEW_RX_STATUS"),
+          Item(Cmd::kCloseStatus, "&Close status\tAlt+C", "CTW_ID_VIEW_CLOSE_STATUS"),
+          Item(Cmd::kExportExcel, "Export to Exce&l\tAlt+L", "CTW_ID_VIEW_EXPORT_EXCEL")};
+}
+
+MenuTable Zoom() {
+  return {Separator(), Item(Cmd::kZoomIn, "Zoom +"), Item(Cmd::kZoomOut, "Zoom -"), Item(Cmd::kZoomReset, "Zoom 0")};
+}
+
+MenuTable WindowPopup() {
+  return PopupOf(Popup("&Window", "CTW_POP_Window"),
+                 {{Item(StdCmd::kWindowNew, "&New Window", "CTW_ID_WINDOW_NEW"),
+                   Item(StdCmd::kWindowCascade, "&Cascade", "CTW_ID_WINDOW_CASCADE"),
+                   Item(StdCmd::kWindowTile, "&Tile", "CTW_ID_WINDOW_TILE_HORZ"),
+                   Item(StdCmd::kWindowArrange, "&Arrange Icons", "CTW_ID_WINDOW_ARRANGE"), Separator(),
+                   WindowList()}});
+}
+
+MenuTable HelpPopup() {
+  return PopupOf(Popup("&Help", "CTW_POP_Help"),
+                 {{Item(Cmd::kUserManuals, "&Instrument User Manuals", "CTW_ID_INSTRUMENT_USER_MANUALS"),
+                   Item(Cmd::kProgramHelp, "&Norvane Monitor Help", "CTW_ID_PROGRAM_HELP"),
+                   Item(StdCmd::kAppAbout, "&About RO Ravovev ...", "CTW_ID_APP_ABOUT")}});
+}
+
+// The file commands of a menu: New and Open, what the menu adds, then printer set-up, the
+// recent files and Exit.
+MenuTable FilePopup(const MenuTable& middle) {
+  return PopupOf(Popup("&File", "CTW_POP_File"), {FileStart(), middle, FileEnd()});
+}
+
+// Menus 129 to 132; the graphic view's adds the zoom commands to View.
+MenuTable DocumentMenuOf(bool graphic) {
+  return Join({FilePopup(DocumentFile()), EditPopup(),
+               PopupOf(Popup("&View", "CTW_POP_View"), {Bars(), DocumentViews(), graphic ? Zoom() : MenuTable{}}),
+               WindowPopup(), HelpPopup()});
 }
 
 }  // namespace
 
 const MenuTable& MainMenu() {
-  static const MenuTable table = BuildMain();
+  static const MenuTable table =
+      Join({FilePopup({Separator()}), PopupOf(Popup("&View", "CTW_POP_View"), {Bars()}), HelpPopup()});
   return table;
 }
 
 const MenuTable& DocumentMenu() {
-  static const MenuTable table = [] {
-    MenuTable t;
-    AddDocumentMenu(t, false);
-    return t;
-  }();
+  static const MenuTable table = DocumentMenuOf(false);
   return table;
 }
 
 const MenuTable& GraphicMenu() {
-  static const MenuTable table = [] {
-    MenuTable t;
-    AddDocumentMenu(t, true);
-    return t;
-  }();
+  static const MenuTable table = DocumentMenuOf(true);
   return table;
 }
 
