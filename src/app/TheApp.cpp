@@ -262,6 +262,14 @@ std::unique_ptr<DocHost> MakeHost(TheApp& app, std::function<void()> wake) {
 
 }  // namespace
 
+bool TheApp::AcceptDocumentName(const QString& path) {
+  if (IsDocumentName(path)) return true;
+  Beep(BeepKind::Error);
+  ShowMessage(frame_.get(), AppText("CTW_Not_a_network_file", "Not a network document (.vlxd or .vlx): ") + path,
+              MessageIcon::Stop);
+  return false;
+}
+
 bool TheApp::NewDocument() {
   // Only one network at a time: a second one is refused without a word.
   if (doc_) return true;
@@ -273,13 +281,7 @@ bool TheApp::NewDocument() {
 }
 
 bool TheApp::OpenDocument(const QString& path) {
-  if (!IsDocumentName(path)) {
-    Beep(BeepKind::Error);
-    ShowMessage(frame_.get(),
-                AppText("CTW_Not_a_network_file", "Not a network document (.vlxd or .vlx): ") + path,
-                MessageIcon::Stop);
-    return false;
-  }
+  if (!AcceptDocumentName(path)) return false;
   if (doc_) return false;
   const QString absolute = QFileInfo(path).absoluteFilePath();
   auto host = MakeHost(*this, [this] { WakeForJobs(); });
@@ -347,13 +349,7 @@ bool TheApp::SaveDocumentAs() {
   request.suffix_ = firstExt.mid(1);
   const QString path = ChooseFile(frame_.get(), request);
   if (path.isEmpty()) return false;
-  if (!IsDocumentName(path)) {
-    Beep(BeepKind::Error);
-    ShowMessage(frame_.get(),
-                AppText("CTW_Not_a_network_file", "Not a network document (.vlxd or .vlx): ") + path,
-                MessageIcon::Stop);
-    return false;
-  }
+  if (!AcceptDocumentName(path)) return false;
   Result saved;
   {
     WaitCursor wait;

@@ -75,6 +75,8 @@ class TheApp : public CommandMap {
   void OnDocSignal(int address, int signal);
   void WakeForJobs();
   bool Adopt(std::unique_ptr<DocHost> host);
+  // A path named .vlxd or .vlx; anything else is refused with the error beep and a message.
+  bool AcceptDocumentName(const QString& path);
   void Discard();
 
   ViewKinds kinds_;
