@@ -18,7 +18,6 @@
 #include <ctime>
 #include <thread>
 #include <exception>
-#include <filesystem>
 
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
@@ -314,17 +313,21 @@ bool TheApp::SaveDocument() {
   if (!doc_) return false;
   const std::wstring path = doc_->Doc().PathName();
   if (path.empty()) return SaveDocumentAs();
+  return SaveTo(QString::fromStdWString(path));
+}
+
+bool TheApp::SaveTo(const QString& path) {
   Result saved;
   {
     WaitCursor wait;
-    saved = doc_->Doc().OnSaveDocument(path);
+    saved = doc_->Doc().OnSaveDocument(path.toStdWString());
   }
   Beep(saved ? BeepKind::Information : BeepKind::Error);
   // The reason is shown: an empty box left people guessing.
   if (!saved) {
     ShowMessage(frame_.get(),
-                AppText("CTW_Save_failed", "The document cannot be saved: ") + QString::fromStdWString(path) +
-                    "\n" + QString::fromStdWString(saved.Why()),
+                AppText("CTW_Save_failed", "The document cannot be saved: ") + path + "\n" +
+                    QString::fromStdWString(saved.Why()),
                 MessageIcon::Stop);
   }
   return saved.ok();
@@ -350,25 +353,13 @@ bool TheApp::SaveDocumentAs() {
   const QString path = ChooseFile(frame_.get(), request);
   if (path.isEmpty()) return false;
   if (!AcceptDocumentName(path)) return false;
-  Result saved;
-  {
-    WaitCursor wait;
-    saved = doc_->Doc().OnSaveDocument(path.toStdWString());
-  }
-  Beep(saved ? BeepKind::Information : BeepKind::Error);
-  if (saved) {
-    recent_.Add(path);
-    recent_.Save();
-    SetAllText();
-  } else {
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(path.toStdString()), ec);
-    ShowMessage(frame_.get(),
-                AppText("CTW_Save_failed", "The document cannot be saved: ") + path + "\n" +
-                    QString::fromStdWString(saved.Why()),
-                MessageIcon::Stop);
-  }
-  return saved.ok();
+  // A failed save leaves the file as it was (it is replaced whole or not at all), so there
+  // is nothing half-written to delete, and deleting would lose the document that was there.
+  if (!SaveTo(path)) return false;
+  recent_.Add(path);
+  recent_.Save();
+  SetAllText();
+  return true;
 }
 
 bool TheApp::CloseDocument() {

@@ -77,6 +77,8 @@ class TheApp : public CommandMap {
   bool Adopt(std::unique_ptr<DocHost> host);
   // A path named .vlxd or .vlx; anything else is refused with the error beep and a message.
   bool AcceptDocumentName(const QString& path);
+  // Saves the open document there, under the wait cursor; beeps, and says why it failed.
+  bool SaveTo(const QString& path);
   void Discard();
 
   ViewKinds kinds_;

@@ -26,6 +26,7 @@
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/InstrTables.hpp"
 #include "framework/DialogBuilder.hpp"
+#include "framework/FileDialogs.hpp"
 #include "framework/MdiMainFrame.hpp"
 #include "framework/MenuBuilder.hpp"
 #include "framework/Modal.hpp"
@@ -242,6 +243,30 @@ TEST(TheApp, AnExceptionInACommandIsLoggedAndTheLoopGoesOn) {
 
   EXPECT_NE(errors.Text().find("Error in TheApp::Run(): handler broke"), std::string::npos) << errors.Text();
   EXPECT_TRUE(s.Doc().Doc().RxEnabled());
+}
+
+TEST(TheApp, AFailedSaveAsLeavesTheFileThatWasThere) {
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  Answers ok;
+  // A name so long that no temporary file can be made beside it: the save fails before
+  // anything is written.
+  const QString path = QDir::temp().filePath(QString(245, QLatin1Char('n')) + QStringLiteral(".vlxd"));
+  {
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("the network saved yesterday");
+  }
+  ScopedFileResponder chooser([&](const FileRequest&) { return path; });
+
+  const bool saved = s.app.SaveDocumentAs();
+
+  QFile kept(path);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(beeps.Kinds().back(), BeepKind::Error);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("the network saved yesterday"));
+  QFile::remove(path);
 }
 
 struct FontCase {
