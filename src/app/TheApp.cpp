@@ -56,17 +56,6 @@ constexpr std::chrono::milliseconds kSplashMinimum{2000};
 // 1 May 2007, 17:20:00 UTC: a clock earlier than this is surely wrong.
 constexpr std::time_t kEarliestPlausibleClock = 1178040000;
 
-// The document named on the command line. The framework's record takes every word with a
-// leading slash for an option, which on Linux would swallow an absolute path: a word with
-// a second slash, or naming an existing file, is a path here.
-QString FileArgument(const QStringList& arguments) {
-  for (const QString& a : arguments) {
-    const bool path = a.startsWith(QLatin1Char('/')) && (a.indexOf(QLatin1Char('/'), 1) > 0 || QFileInfo::exists(a));
-    if (path || CommandLine::Parse({a}).File() == a) return a;
-  }
-  return {};
-}
-
 bool IsDocumentName(const QString& path) {
   const QString suffix = QFileInfo(path).suffix();
   return suffix == QLatin1String("vlxd") || suffix == QLatin1String("vlx");
@@ -106,7 +95,7 @@ bool TheApp::InitInstance(const QStringList& arguments) {
   frame_ = std::make_unique<MdiMainFrame>();
   SetUpFrame();
 
-  const QString file = FileArgument(arguments);
+  const QString file = line.File();
   if (file.isEmpty()) {
     if (!NewDocument()) return false;
   } else if (!OpenDocument(file)) {

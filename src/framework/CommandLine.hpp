@@ -1,7 +1,9 @@
 #pragma once
 // The command line as the program reads it: options given with a leading slash or dash are
 // "TRUE", or take the plain parameter that follows them; the first plain parameter is also
-// the file to open (so "-nologo plant.vlxd" both names an option and opens the file).
+// the file to open (so "-nologo plant.vlxd" both names an option and opens the file). A word
+// with a leading slash and a second one ("/srv/plant.vlxd"), or naming an existing file, is
+// a path, not an option.
 
 #include <QString>
 #include <QStringList>

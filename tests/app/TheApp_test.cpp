@@ -269,6 +269,25 @@ TEST(TheApp, AFailedSaveAsLeavesTheFileThatWasThere) {
   QFile::remove(path);
 }
 
+TEST(TheApp, AnAbsolutePathOnTheCommandLineOpensThatDocument) {
+  const QString path =
+      QDir::temp().filePath(QStringLiteral("nv-command-line-%1.vlxd").arg(QCoreApplication::applicationPid()));
+  {
+    Started s;
+    ScopedFileResponder chooser([&](const FileRequest&) { return path; });
+    ASSERT_TRUE(s.app.SaveDocumentAs());
+  }
+  TheApp app;
+
+  const bool started = app.InitInstance({"/nologo", path});
+
+  ASSERT_TRUE(started);
+  ASSERT_NE(app.Document(), nullptr);
+  EXPECT_EQ(app.Document()->Doc().PathName(), path.toStdWString());
+  app.ExitInstance();
+  QFile::remove(path);
+}
+
 struct FontCase {
   const char* name;
   int command;

@@ -36,7 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FileThenOption", {"plant.vlxd", "-nologo"}, "plant.vlxd", true, "TRUE"},
         LineCase{"FirstPlainIsTheFile", {"a.vlx", "b.vlxd"}, "a.vlx", false, ""},
         LineCase{"CaseCounts", {"-NOLOGO"}, "", false, ""},
-        LineCase{"LoneDashIsPlain", {"-"}, "-", false, ""}),
+        LineCase{"LoneDashIsPlain", {"-"}, "-", false, ""},
+        LineCase{"AbsolutePathIsTheFile", {"/srv/plant/plant.vlxd"}, "/srv/plant/plant.vlxd", false, ""},
+        LineCase{"SlashOptionThenAbsolutePath", {"/nologo", "/srv/plant.vlxd"}, "/srv/plant.vlxd", true,
+                 "/srv/plant.vlxd"},
+        LineCase{"AbsolutePathThenSlashOption", {"/srv/plant.vlxd", "/nologo"}, "/srv/plant.vlxd", true, "TRUE"},
+        LineCase{"ExistingEntryAtTheRootIsAPath", {"/tmp"}, "/tmp", false, ""},
+        LineCase{"DashWordWithSlashesStaysAnOption", {"-nologo/x"}, "", false, ""}),
     [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
