@@ -55,6 +55,12 @@ QPainterPath Polygon(std::initializer_list<QPointF> points) {
   return path;
 }
 
+QPainterPath Box(const QRectF& rect) {
+  QPainterPath path;
+  path.addRect(rect);
+  return path;
+}
+
 QPainterPath Rounded(const QRectF& rect, double radius) {
   QPainterPath path;
   path.addRoundedRect(rect, radius, radius);
@@ -180,9 +186,9 @@ void Paste(QPainter& p) {
 }
 
 void Print(QPainter& p) {
-  Shape(p, Rounded(QRectF(4.5, 1.5, 7.0, 5.0), 0.0), kPaper, kInk);
+  Shape(p, Box(QRectF(4.5, 1.5, 7.0, 5.0)), kPaper, kInk);
   Shape(p, Rounded(QRectF(1.5, 5.5, 13.0, 6.0), 1.0), kMetal, kMetalInk);
-  Shape(p, Rounded(QRectF(4.5, 9.5, 7.0, 5.0), 0.0), kPaper, kInk);
+  Shape(p, Box(QRectF(4.5, 9.5, 7.0, 5.0)), kPaper, kInk);
   p.setPen(Stroke(kPaperLine));
   p.drawLine(QPointF(6.0, 11.5), QPointF(10.0, 11.5));
   p.drawLine(QPointF(6.0, 13.0), QPointF(10.0, 13.0));
@@ -197,8 +203,8 @@ void EditInstrument(QPainter& p) {
   p.save();
   p.translate(11.8, 7.8);
   p.rotate(40.0);
-  Shape(p, Rounded(QRectF(-1.5, -6.5, 3.0, 9.0), 0.0), kGold, kGoldInk);
-  Shape(p, Rounded(QRectF(-1.5, -7.5, 3.0, 1.5), 0.0), QColor(0xe8, 0x8a, 0x9a), kGoldInk);
+  Shape(p, Box(QRectF(-1.5, -6.5, 3.0, 9.0)), kGold, kGoldInk);
+  Shape(p, Box(QRectF(-1.5, -7.5, 3.0, 1.5)), QColor(0xe8, 0x8a, 0x9a), kGoldInk);
   Shape(p, Polygon({{-1.5, 2.5}, {1.5, 2.5}, {0.0, 6.0}}), QColor(0xf2, 0xd8, 0xb0), kGoldInk);
   p.restore();
 }
