@@ -1,6 +1,6 @@
 // What the status view's repaint of one row costs against a full repaint on a network of
-// 254 instruments, and what one serial line costs the serial view with a full ring. Each
-// iteration is the signal and the repaint it asks for, offscreen.
+// 254 instruments, and what one serial line costs the serial view with a full ring against a
+// full repaint of it. Each iteration is the signal and the repaint it asks for, offscreen.
 
 #include <benchmark/benchmark.h>
 
@@ -102,26 +102,65 @@ void StatusFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(StatusFullRepaint)->Unit(benchmark::kMicrosecond);
 
-// A full ring of 10,000 lines; each iteration appends one line and repaints.
+// A serial view on a full ring of 10,000 lines, shown at the bottom.
+struct SerialFixture {
+  std::unique_ptr<VlxDoc> doc_ = OpenDocument();
+  std::unique_ptr<SerView> view_;
+  const std::wstring line_ = L":02180184000F52 to be sent by PC ... sent, now waiting for \":\" ... received ok\n";
+  bool ok_ = false;
+  explicit SerialFixture(bool trace) {
+    if (!doc_) return;
+    for (std::size_t i = 0; i <= SerialText::kMaxLines; ++i) doc_->SerialTroubleshootText(line_);
+    view_ = std::make_unique<SerView>(*doc_);
+    view_->SetTraceShown(trace);
+    view_->resize(1000, 700);
+    view_->show();
+    QApplication::processEvents();
+    ok_ = true;
+  }
+};
+
+// Each iteration appends one line and repaints. Goal: under 2 ms.
 void SerialAppendFullRing(benchmark::State& state) {
   App();
   if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
-  auto doc = OpenDocument();
-  if (!doc) return state.SkipWithError("no document");
-  const std::wstring line = L":02180184000F52 to be sent by PC ... sent, now waiting for \":\" ... received ok\n";
-  for (std::size_t i = 0; i <= SerialText::kMaxLines; ++i) doc->SerialTroubleshootText(line);
-  SerView view(*doc);
-  view.SetTraceShown(state.range(0) != 0);
-  view.resize(1000, 700);
-  view.show();
-  QApplication::processEvents();
+  SerialFixture f(state.range(0) != 0);
+  if (!f.ok_) return state.SkipWithError("no document");
   for (auto _ : state) {
-    doc->SerialTroubleshootText(line);
+    f.doc_->SerialTroubleshootText(f.line_);
     QApplication::processEvents();
   }
-  state.counters["lines"] = static_cast<double>(doc->SerialLines().Size());
+  state.counters["lines"] = static_cast<double>(f.doc_->SerialLines().Size());
 }
 BENCHMARK(SerialAppendFullRing)->Arg(0)->Arg(1)->ArgName("trace")->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// The same while the user looks at older lines halfway up.
+void SerialAppendScrolledUp(benchmark::State& state) {
+  App();
+  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  SerialFixture f(false);
+  if (!f.ok_) return state.SkipWithError("no document");
+  f.view_->verticalScrollBar()->setValue(f.view_->verticalScrollBar()->maximum() / 2);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    f.doc_->SerialTroubleshootText(f.line_);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(SerialAppendScrolledUp)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// For comparison: the whole viewport of the full ring drawn again.
+void SerialFullRepaint(benchmark::State& state) {
+  App();
+  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  SerialFixture f(state.range(0) != 0);
+  if (!f.ok_) return state.SkipWithError("no document");
+  for (auto _ : state) {
+    f.view_->viewport()->update();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(SerialFullRepaint)->Arg(0)->Arg(1)->ArgName("trace")->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

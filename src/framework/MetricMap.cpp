@@ -43,7 +43,8 @@ UnitRect MetricMap::ToUnitRect(const QRect& device) const {
 }
 
 int ScrollMaximum(double contentPixels, int viewportPixels) {
-  const double excess = std::ceil(contentPixels) - viewportPixels;
+  // A size that is a whole number of pixels but for the rounding of units is that number.
+  const double excess = std::ceil(contentPixels - 1e-6) - viewportPixels;
   return excess > 0 ? static_cast<int>(excess) : 0;
 }
 

@@ -17,9 +17,13 @@ ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void ScrollView::SetContentSize(const QSizeF& units) {
+  ResizeContent(units);
+  viewport()->update();
+}
+
+void ScrollView::ResizeContent(const QSizeF& units) {
   content_ = units;
   UpdateScrollBars();
-  viewport()->update();
 }
 
 MetricMap ScrollView::ScreenMap() const {

@@ -20,6 +20,8 @@ class ScrollView : public QAbstractScrollArea, public CommandMap, public Printab
   // The drawing's width and height (going down) in 0.1 mm.
   void SetContentSize(const QSizeF& units);
   QSizeF ContentSize() const { return content_; }
+  // The same without drawing anything again, for a view that repaints what changed itself.
+  void ResizeContent(const QSizeF& units);
   // Units to the viewport's pixels at the current scroll position.
   MetricMap ScreenMap() const;
   // Repaints only the part of the viewport that shows these units.

@@ -57,7 +57,11 @@ void SerView::resizeEvent(QResizeEvent* event) {
 }
 
 // A scroll moves the pixels already drawn; only the uncovered strip is drawn again.
-void SerView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void SerView::scrollContentsBy(int dx, int dy) {
+  if (!growing_) viewport()->scroll(dx, dy);
+}
+
+SerRowGrid SerView::ScreenGrid() const { return SerScreenGrid(lineHeight_, viewport()->logicalDpiY()); }
 
 void SerView::Measure() {
   font_ = ViewQFont(doc_.Font(FontKind::Status));
@@ -93,19 +97,32 @@ void SerView::Grow(DocSignal signal) {
   started_ = text.Started();
   const SerGrowth growth = SerOnGrowth(cursor_, signal, text.Size(), newLines);
   cursor_ = growth.cursor_;
+  QScrollBar* bar = verticalScrollBar();
+  SerAppendView seen{ScreenGrid(), viewport()->height(), bar->value(), bar->maximum(), 0, growth.dropped_,
+                     growth.fresh_};
+  const int across = horizontalScrollBar()->value();
+  const QSize size = viewport()->size();
+  growing_ = true;
   UpdateExtent();
-  ShowNewest();
-  const int width = std::max(widest_, static_cast<int>(PixelsToUnits(viewport()->width(), logicalDpiX()))) +
-                    kLeftMargin;
-  const RectL band = SerRowsRect(growth.band_, lineHeight_, width);
-  InvalidateUnits(UnitRect{0, double(band.top_), double(band.right_), double(band.bottom_)});
+  seen.maxAfter_ = bar->maximum();
+  const SerAppendRepaint repaint = SerAppendRepaintOf(seen);
+  bar->setValue(repaint.offset_);
+  growing_ = false;
+  if (bar->value() != repaint.offset_ || horizontalScrollBar()->value() != across || viewport()->size() != size) {
+    viewport()->update();  // a scroll bar came, went or would not go where the rows went
+    return;
+  }
+  if (repaint.scroll_ != 0) viewport()->scroll(0, repaint.scroll_);
+  if (repaint.bottom_ > repaint.top_)
+    viewport()->update(QRect(0, repaint.top_, viewport()->width(), repaint.bottom_ - repaint.top_));
 }
 
 void SerView::UpdateExtent() {
   const std::size_t held = doc_.IsOpen() ? doc_.SerialLines().Size() : 0;
-  const Extent extent = SerScrollExtent(held, lineHeight_, widest_ + kLeftMargin);
-  const QSizeF size(extent.width_, extent.height_);
-  if (size != ContentSize()) SetContentSize(size);
+  const int dpiY = viewport()->logicalDpiY();
+  const QSizeF size(widest_ + kLeftMargin, PixelsToUnits(SerGridHeight(ScreenGrid(), held), dpiY));
+  // Whoever changes what the rows show repaints it; a new extent alone changes no pixel.
+  if (size != ContentSize()) ResizeContent(size);
 }
 
 void SerView::ShowNewest() {
@@ -115,10 +132,7 @@ void SerView::ShowNewest() {
 
 SerRows SerView::VisibleRows() const {
   const std::size_t held = doc_.IsOpen() ? doc_.SerialLines().Size() : 0;
-  const MetricMap map = ScreenMap();
-  const int offset = static_cast<int>(std::floor(PixelsToUnits(verticalScrollBar()->value(), map.dpiY_)));
-  const int height = static_cast<int>(std::ceil(PixelsToUnits(viewport()->height(), map.dpiY_)));
-  return SerVisibleRows(offset, height, lineHeight_, held);
+  return SerVisibleRows(ScreenGrid(), verticalScrollBar()->value(), viewport()->height(), held);
 }
 
 void SerView::SetTraceShown(bool shown) {
@@ -154,12 +168,17 @@ void SerView::OnDraw(QPainter& painter, const UnitRect& clip) {
   const std::size_t held = doc_.SerialLines().Size();
   if (held == 0) return;
   painter.setPen(Qt::black);
-  const int offset = static_cast<int>(std::floor(-clip.top_));
-  const int height = static_cast<int>(std::ceil(clip.top_ - clip.bottom_));
-  const SerRows rows = SerVisibleRows(offset, height, lineHeight_, held);
+  const double dpiY = viewport()->logicalDpiY();
+  const SerRowGrid screen = ScreenGrid();
+  const int offset = static_cast<int>(std::floor(UnitsToPixels(-clip.top_, dpiY)));
+  const int height = static_cast<int>(std::ceil(UnitsToPixels(clip.top_ - clip.bottom_, dpiY)));
+  SerRows rows = SerVisibleRows(screen, offset, height, held);
+  // A neighbour's glyphs may reach into the clip: draw them too, as a full repaint would.
+  rows.first_ = rows.first_ > 0 ? rows.first_ - 1 : 0;
+  rows.end_ = std::min(held, rows.end_ + 1);
   int widest = widest_;
   for (std::size_t r = rows.first_; r < rows.end_; ++r)
-    widest = std::max(widest, DrawLine(painter, r, SerLineTop(r, lineHeight_)));
+    widest = std::max(widest, DrawLine(painter, r, -PixelsToUnits(SerRowTop(screen, r), dpiY)));
   if (widest > widest_) {
     widest_ = widest;
     UpdateExtent();

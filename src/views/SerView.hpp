@@ -1,7 +1,8 @@
 #pragma once
 // The serial troubleshooting view: the document's ring of serial text lines, the newest
-// kept in sight; a growth repaints only the band of new lines. Its context menu can show
-// beside each raw record line what the records mean.
+// kept in sight while the view shows the bottom; a growth moves the pixels already drawn by
+// whole rows and draws only the new lines. Its context menu can show beside each raw record
+// line what the records mean.
 
 #include <QFont>
 
@@ -32,6 +33,8 @@ class SerView : public ScrollView {
   bool TraceShown() const { return trace_; }
   const SerCursor& Cursor() const { return cursor_; }
   int LineHeight() const { return lineHeight_; }
+  // The rows on screen, whole pixels apart.
+  SerRowGrid ScreenGrid() const;
   // The ring lines the viewport shows now.
   SerRows VisibleRows() const;
 
@@ -62,6 +65,7 @@ class SerView : public ScrollView {
   std::uint64_t started_ = 0;  // lines the ring had started at the last update
   int widest_ = 0;
   bool trace_ = false;
+  bool growing_ = false;  // the growth moves the drawn pixels itself, not the scroll bar
   boost::signals2::scoped_connection connection_;
 };
 

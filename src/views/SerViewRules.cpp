@@ -1,6 +1,8 @@
 #include "views/SerViewRules.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "views/PrintRules.hpp"
 
@@ -9,9 +11,9 @@ namespace Velmara {
 SerCursor SerCursorOf(std::size_t held) { return {held, held == 0 ? 0 : held - 1, 0}; }
 
 SerGrowth SerOnGrowth(const SerCursor& before, DocSignal signal, std::size_t held, std::size_t newLines) {
-  SerGrowth growth{before, {}};
+  SerGrowth growth{before, {}, 0, {}};
   SerCursor& c = growth.cursor_;
-  if (held == 0) return {SerCursor{}, {}};
+  if (held == 0) return {SerCursor{}, {}, 0, {}};
   if (signal == DocSignal::SerialTextWrapped) {
     // One step per started line: an append of several lines moves the cursor as far.
     const std::size_t steps = std::max<std::size_t>(newLines, 1);
@@ -19,6 +21,17 @@ SerGrowth SerOnGrowth(const SerCursor& before, DocSignal signal, std::size_t hel
     c.start_ = (c.cursor_ + 1) % held;
     c.known_ = held;
     growth.band_ = {0, held};
+    // The rows known before plus the started ones, less the rows held now, were dropped;
+    // the last row known before (it may have grown) moved up as far.
+    const std::size_t total = before.known_ + newLines;
+    if (before.known_ == 0 || total < held || total - held >= held) {
+      growth.dropped_ = held;
+      growth.fresh_ = {0, held};
+    } else {
+      growth.dropped_ = std::max<std::size_t>(total - held, 1);
+      const std::size_t lastKnown = before.known_ - 1;
+      growth.fresh_ = {lastKnown > growth.dropped_ ? lastKnown - growth.dropped_ : 0, held};
+    }
     return growth;
   }
   if (c.known_ > held) c = SerCursor{};  // a new text: start over
@@ -30,6 +43,7 @@ SerGrowth SerOnGrowth(const SerCursor& before, DocSignal signal, std::size_t hel
   if (c.start_ >= held) c.start_ = 0;
   const std::size_t lastKnown = before.known_ == 0 || before.known_ > held ? 0 : before.known_ - 1;
   growth.band_ = {lastKnown, held};
+  growth.fresh_ = growth.band_;
   return growth;
 }
 
@@ -44,16 +58,36 @@ std::size_t SerRowOfSlot(const SerCursor& cursor, std::size_t held, std::size_t 
   return (slot % held + held - cursor.start_ % held) % held;
 }
 
-int SerLineTop(std::size_t row, int lineHeight) {
-  return -kSerTopMargin - static_cast<int>(row) * lineHeight;
+SerRowGrid SerScreenGrid(int lineHeight, double dpi) {
+  const double perUnit = dpi / 254.0;
+  // The pitch rounds up, so that a line's glyphs never reach into the next row.
+  const int pitch = static_cast<int>(std::ceil(lineHeight * perUnit - 1e-9));
+  return {static_cast<int>(std::lround(kSerTopMargin * perUnit)), std::max(1, pitch)};
 }
+
+int SerRowTop(const SerRowGrid& grid, std::size_t row) {
+  return grid.margin_ + static_cast<int>(row) * grid.pitch_;
+}
+
+int SerGridHeight(const SerRowGrid& grid, std::size_t held) { return SerRowTop(grid, held); }
+
+SerRows SerVisibleRows(const SerRowGrid& grid, int offset, int height, std::size_t held) {
+  if (grid.pitch_ <= 0 || held == 0) return {};
+  const int from = std::max(0, offset - grid.margin_);
+  const int to = std::max(0, offset + height - grid.margin_);
+  const std::size_t first = std::min(held, static_cast<std::size_t>(from / grid.pitch_));
+  const std::size_t end = std::min(held, static_cast<std::size_t>((to + grid.pitch_ - 1) / grid.pitch_));
+  return {first, std::max(first, end)};
+}
+
+int SerLineTop(std::size_t row, int lineHeight) { return -SerRowTop({kSerTopMargin, lineHeight}, row); }
 
 RectL SerRowsRect(const SerRows& rows, int lineHeight, int width) {
   return {0, SerLineTop(rows.first_, lineHeight), width, SerLineTop(rows.end_, lineHeight)};
 }
 
 Extent SerScrollExtent(std::size_t held, int lineHeight, int widestLine) {
-  return {widestLine, kSerTopMargin + static_cast<int>(held) * lineHeight};
+  return {widestLine, SerGridHeight({kSerTopMargin, lineHeight}, held)};
 }
 
 int SerOffsetShowingNewest(std::size_t held, int lineHeight, int viewportHeight) {
@@ -61,12 +95,46 @@ int SerOffsetShowingNewest(std::size_t held, int lineHeight, int viewportHeight)
 }
 
 SerRows SerVisibleRows(int offset, int viewportHeight, int lineHeight, std::size_t held) {
-  if (lineHeight <= 0 || held == 0) return {};
-  const int from = std::max(0, offset - kSerTopMargin);
-  const int to = std::max(0, offset + viewportHeight - kSerTopMargin);
-  const std::size_t first = std::min(held, static_cast<std::size_t>(from / lineHeight));
-  const std::size_t end = std::min(held, static_cast<std::size_t>((to + lineHeight - 1) / lineHeight));
-  return {first, std::max(first, end)};
+  return SerVisibleRows(SerRowGrid{kSerTopMargin, lineHeight}, offset, viewportHeight, held);
+}
+
+SerAppendRepaint SerAppendRepaintOf(const SerAppendView& view) {
+  SerAppendRepaint r;
+  const std::int64_t pitch = view.grid_.pitch_;
+  const std::int64_t moved = static_cast<std::int64_t>(view.dropped_) * pitch;
+  // At the bottom the view follows the newest line; above it, it follows the lines it shows.
+  const std::int64_t offset = view.offset_ >= view.maxBefore_ ? view.maxAfter_ : view.offset_ - moved;
+  r.offset_ = static_cast<int>(std::clamp<std::int64_t>(offset, 0, std::max(0, view.maxAfter_)));
+  // A text at viewport y before is at y + shift now.
+  const std::int64_t shift = std::int64_t(view.offset_) - r.offset_ - moved;
+  const std::int64_t height = view.height_;
+  if (shift >= height || -shift >= height) {
+    r.top_ = 0;
+    r.bottom_ = view.height_;
+    return r;
+  }
+  r.scroll_ = static_cast<int>(shift);
+  std::int64_t top = height, bottom = 0;  // empty
+  if (shift < 0) {
+    top = height + shift;
+    bottom = height;
+  } else if (shift > 0) {
+    top = 0;
+    bottom = shift;
+  }
+  if (view.fresh_.end_ > view.fresh_.first_) {
+    const std::int64_t first = view.grid_.margin_ + std::int64_t(view.fresh_.first_) * pitch - r.offset_;
+    const std::int64_t end = view.grid_.margin_ + std::int64_t(view.fresh_.end_) * pitch - r.offset_;
+    if (first < height && end > 0) {
+      top = std::min(top, std::max<std::int64_t>(first, 0));
+      bottom = std::max(bottom, std::min(end, height));
+    }
+  }
+  if (top < bottom) {
+    r.top_ = static_cast<int>(top);
+    r.bottom_ = static_cast<int>(bottom);
+  }
+  return r;
 }
 
 SerPrint SerPrintOf(std::size_t held, int printableHeight) {

@@ -34,13 +34,18 @@ struct SerRows {
 
 struct SerGrowth {
   SerCursor cursor_;
-  SerRows band_;  // what the widget repaints: every held row when lines were dropped
+  SerRows band_;  // rows whose text changed: every held row when lines were dropped
+  // Dropped lines move every older row up by as many rows; only the rows in fresh_ show a
+  // text that no row showed before. `dropped_` is `held` when nothing old is kept.
+  std::size_t dropped_ = 0;
+  SerRows fresh_;
 };
 
 // After signal 26 (nothing dropped) or 27 (lines dropped). `held` is the ring's line count
 // now, `newLines` how many lines the append started (0 when it only lengthened the last
 // one). A growth without dropped lines repaints from the last line known before (it may
-// have grown) to the newest; dropped lines move every row up, so all rows repaint.
+// have grown) to the newest; dropped lines move every row up, so all rows change, but all
+// except the fresh ones only move.
 SerGrowth SerOnGrowth(const SerCursor& before, DocSignal signal, std::size_t held, std::size_t newLines);
 
 // After a font change: the view starts again just after the cursor.
@@ -59,6 +64,48 @@ Extent SerScrollExtent(std::size_t held, int lineHeight, int widestLine);
 int SerOffsetShowingNewest(std::size_t held, int lineHeight, int viewportHeight);
 // The rows a viewport at that offset shows, partly shown ones included.
 SerRows SerVisibleRows(int offset, int viewportHeight, int lineHeight, std::size_t held);
+
+// Rows one pitch apart below a top margin, y down, all in one unit: 0.1 mm in the drawing.
+// On screen the rows lie a whole number of pixels apart below a margin of whole pixels, so
+// that the pixels of rows already drawn can be moved by whole rows instead of drawn again.
+struct SerRowGrid {
+  int margin_ = kSerTopMargin;
+  int pitch_ = 1;
+  bool operator==(const SerRowGrid&) const = default;
+};
+// The screen's grid: the line height (0.1 mm) rounded up to pixels at `dpi`, at least one,
+// and the top margin rounded to the nearest pixel.
+SerRowGrid SerScreenGrid(int lineHeight, double dpi);
+int SerRowTop(const SerRowGrid& grid, std::size_t row);
+// Down to the bottom of the last row.
+int SerGridHeight(const SerRowGrid& grid, std::size_t held);
+// The rows a viewport `height` high at scroll position `offset` shows, partly shown ones
+// included.
+SerRows SerVisibleRows(const SerRowGrid& grid, int offset, int height, std::size_t held);
+
+// One append as the viewport saw it, in pixels down from the drawing's top.
+struct SerAppendView {
+  SerRowGrid grid_;  // on screen
+  int height_ = 0;     // of the viewport
+  int offset_ = 0;     // scroll position before the append
+  int maxBefore_ = 0;  // largest scroll position before the append
+  int maxAfter_ = 0;   // and after it
+  std::size_t dropped_ = 0;
+  SerRows fresh_;
+};
+
+// What the viewport does after an append: take the new scroll position, move the pixels
+// already drawn by `scroll_` (negative: up), then draw again the viewport's pixel rows
+// [top_, bottom_), which cover the fresh rows in sight and the strip the move uncovered.
+// A move as large as the viewport draws all of it instead.
+struct SerAppendRepaint {
+  int offset_ = 0;  // the newest line when the view showed it; else the same lines
+  int scroll_ = 0;
+  int top_ = 0;
+  int bottom_ = 0;
+  bool operator==(const SerAppendRepaint&) const = default;
+};
+SerAppendRepaint SerAppendRepaintOf(const SerAppendView& view);
 
 struct SerPrint {
   int linesPerPage_ = 0;

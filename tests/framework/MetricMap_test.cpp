@@ -65,6 +65,7 @@ TEST(MetricMap, UnitRectangleOfDevicePixelsIntersectsWhatItShows) {
 TEST(MetricMap, ScrollMaximumIsTheContentBeyondTheViewport) {
   EXPECT_EQ(ScrollMaximum(1000, 400), 600);
   EXPECT_EQ(ScrollMaximum(400.2, 400), 1);
+  EXPECT_EQ(ScrollMaximum(400.0000000001, 400), 0);  // whole pixels but for the units' rounding
   EXPECT_EQ(ScrollMaximum(300, 400), 0);
 }
 

@@ -17,6 +17,8 @@ struct GrowthCase {
   std::size_t newLines;
   SerCursor after;
   SerRows band;
+  std::size_t dropped;
+  SerRows fresh;
 };
 
 class SerGrowthTable : public ::testing::TestWithParam<GrowthCase> {};
@@ -28,25 +30,30 @@ TEST_P(SerGrowthTable, MovesCursorAndStartAndGivesTheBand) {
 
   EXPECT_EQ(growth.cursor_, c.after);
   EXPECT_EQ(growth.band_, c.band);
+  EXPECT_EQ(growth.dropped_, c.dropped);
+  EXPECT_EQ(growth.fresh_, c.fresh);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SerGrowthTable,
     ::testing::Values(
         // the first line
-        GrowthCase{{0, 0, 0}, S::SerialTextGrew, 1, 1, {1, 0, 0}, {0, 1}},
+        GrowthCase{{0, 0, 0}, S::SerialTextGrew, 1, 1, {1, 0, 0}, {0, 1}, 0, {0, 1}},
         // two new lines: from the last known one, which may have grown, to the newest
-        GrowthCase{{5, 4, 0}, S::SerialTextGrew, 7, 2, {7, 6, 0}, {4, 7}},
+        GrowthCase{{5, 4, 0}, S::SerialTextGrew, 7, 2, {7, 6, 0}, {4, 7}, 0, {4, 7}},
         // the last line grew, no new line
-        GrowthCase{{7, 6, 0}, S::SerialTextGrew, 7, 0, {7, 6, 0}, {6, 7}},
-        // the 10001st line
-        GrowthCase{{10000, 9999, 0}, S::SerialTextWrapped, 10000, 1, {10000, 0, 1}, {0, 10000}},
-        GrowthCase{{10000, 0, 1}, S::SerialTextWrapped, 10000, 1, {10000, 1, 2}, {0, 10000}},
-        GrowthCase{{10000, 9999, 0}, S::SerialTextWrapped, 10000, 0, {10000, 0, 1}, {0, 10000}},
+        GrowthCase{{7, 6, 0}, S::SerialTextGrew, 7, 0, {7, 6, 0}, {6, 7}, 0, {6, 7}},
+        // the 10001st line: every row moves up one, the last known one and the new one are fresh
+        GrowthCase{{10000, 9999, 0}, S::SerialTextWrapped, 10000, 1, {10000, 0, 1}, {0, 10000}, 1, {9998, 10000}},
+        GrowthCase{{10000, 0, 1}, S::SerialTextWrapped, 10000, 1, {10000, 1, 2}, {0, 10000}, 1, {9998, 10000}},
+        GrowthCase{{10000, 9999, 0}, S::SerialTextWrapped, 10000, 0, {10000, 0, 1}, {0, 10000}, 1, {9998, 10000}},
         // one append crossing the limit with three lines drops two
-        GrowthCase{{9999, 9998, 0}, S::SerialTextWrapped, 10000, 3, {10000, 1, 2}, {0, 10000}},
+        GrowthCase{{9999, 9998, 0}, S::SerialTextWrapped, 10000, 3, {10000, 1, 2}, {0, 10000}, 2, {9996, 10000}},
+        // more lines than the ring holds in one append, or a view that knew no line: nothing is kept
+        GrowthCase{{10000, 9999, 0}, S::SerialTextWrapped, 10000, 10001, {10000, 0, 1}, {0, 10000}, 10000, {0, 10000}},
+        GrowthCase{{0, 0, 0}, S::SerialTextWrapped, 10000, 1, {10000, 1, 2}, {0, 10000}, 10000, {0, 10000}},
         // a new, shorter text starts over
-        GrowthCase{{50, 49, 0}, S::SerialTextGrew, 2, 2, {2, 1, 0}, {0, 2}}));
+        GrowthCase{{50, 49, 0}, S::SerialTextGrew, 2, 2, {2, 1, 0}, {0, 2}, 0, {0, 2}}));
 
 TEST(SerViewRules, RestartAfterAFontChangeBeginsAfterTheCursor) {
   EXPECT_EQ(SerRestart({10000, 0, 1}, 10000).start_, 1u);
@@ -134,6 +141,67 @@ TEST(SerViewRules, ScrollingToTheEndShowsTheNewestLines) {
   EXPECT_EQ(SerVisibleRows(15, 60, 30, 100), (SerRows{0, 3}));
   EXPECT_EQ(SerScrollExtent(10000, 30, 4200), (Extent{4200, 300010}));
 }
+
+struct GridCase {
+  int lineHeight;
+  double dpi;
+  SerRowGrid grid;
+};
+
+class SerScreenGridTable : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(SerScreenGridTable, RoundsThePitchUpAndTheMarginToTheNearestPixel) {
+  const GridCase& c = GetParam();
+
+  EXPECT_EQ(SerScreenGrid(c.lineHeight, c.dpi), c.grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SerScreenGridTable,
+                         ::testing::Values(GridCase{40, 96, {4, 16}},    // 15.1 pixels
+                                           GridCase{254, 96, {4, 96}},   // exactly an inch
+                                           GridCase{40, 254, {10, 40}},  // a pixel per unit
+                                           GridCase{1, 10, {0, 1}}));    // never below one pixel
+
+// Grid of 16-pixel rows below 4 pixels, viewport of 320 pixels (20 rows). A full ring is
+// 160004 pixels high; at the bottom the scroll position is 159684.
+struct AppendCase {
+  const char* what;
+  int offset;
+  int maxBefore;
+  int maxAfter;
+  std::size_t dropped;
+  SerRows fresh;
+  SerAppendRepaint repaint;
+};
+
+class SerAppendTable : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(SerAppendTable, MovesTheDrawnRowsAndRepaintsOnlyWhatIsNew) {
+  const AppendCase& c = GetParam();
+  const SerAppendView view{{4, 16}, 320, c.offset, c.maxBefore, c.maxAfter, c.dropped, c.fresh};
+
+  EXPECT_EQ(SerAppendRepaintOf(view), c.repaint) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerAppendTable,
+    ::testing::Values(
+        AppendCase{"full ring at the bottom: one row up, the last two drawn", 159684, 159684, 159684, 1,
+                   {9998, 10000}, {159684, -16, 288, 320}},
+        AppendCase{"three lines dropped at once", 159684, 159684, 159684, 3, {9996, 10000}, {159684, -48, 256, 320}},
+        AppendCase{"growing ring at the bottom follows the newest", 1284, 1284, 1300, 0, {99, 101},
+                   {1300, -16, 288, 320}},
+        AppendCase{"a short text that fits moves nothing", 0, 0, 0, 0, {2, 4}, {0, 0, 36, 68}},
+        AppendCase{"scrolled up in a full ring: the same lines stay in place", 1000, 159684, 159684, 1,
+                   {9998, 10000}, {984, 0, 0, 0}},
+        AppendCase{"scrolled up in a growing ring: nothing in sight changes", 500, 1284, 1300, 0, {99, 101},
+                   {500, 0, 0, 0}},
+        AppendCase{"at the top of a full ring the oldest line leaves", 0, 159684, 159684, 1, {9998, 10000},
+                   {0, -16, 304, 320}},
+        AppendCase{"a move beyond the viewport draws all of it", 159684, 159684, 159684, 10000, {0, 10000},
+                   {159684, 0, 0, 320}},
+        AppendCase{"twenty rows moved are the whole viewport", 159684, 159684, 159684, 20, {9980, 10000},
+                   {159684, 0, 0, 320}}));
 
 }  // namespace
 }  // namespace Velmara

@@ -1,6 +1,9 @@
 #include "views/SerView.hpp"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -33,6 +36,108 @@ TEST_F(ViewWidgets, SerialViewKeepsTheNewestLineInSightPastAFullRing) {
   // The last line is the one the final line break started; the one above it is the 10001st.
   EXPECT_NE(text.Line(shown.end_ - 2).find(L"line 10001"), std::wstring::npos);
   EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+}
+
+// What the viewport shows on screen now (the window's backing store, not a fresh drawing).
+QImage OnScreen(const SerView& view) {
+  const QPoint at = view.viewport()->mapTo(&view, QPoint(0, 0));
+  const QSize size = view.viewport()->size();
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(view.winId(), at.x(), at.y(), size.width(), size.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage DrawnAfresh(const SerView& view) {
+  return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class SerialViewOnFullRing : public ViewWidgets {
+ protected:
+  void SetUp() override {
+    ViewWidgets::SetUp();
+    for (std::size_t n = 1; n <= SerialText::kMaxLines + 1; ++n) doc_->SerialTroubleshootText(Numbered(n));
+    view_ = std::make_unique<SerView>(*doc_);
+    view_->resize(600, 300);
+    view_->show();
+    QApplication::processEvents();
+    view_->viewport()->installEventFilter(&painted_);
+  }
+  void TearDown() override {
+    view_.reset();
+    ViewWidgets::TearDown();
+  }
+  void Append(std::size_t from, std::size_t count) {
+    for (std::size_t n = from; n < from + count; ++n) doc_->SerialTroubleshootText(Numbered(n));
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<SerView> view_;
+  PaintRegions painted_;
+};
+
+// At the bottom an append moves the drawn rows up and draws only the new ones; the pixels
+// are those of a full drawing.
+TEST_F(SerialViewOnFullRing, AppendAtTheBottomDrawsOnlyTheNewRows) {
+  const int pitch = view_->ScreenGrid().pitch_;
+  const int height = view_->viewport()->height();
+
+  Append(20000, 1);
+
+  EXPECT_EQ(view_->VisibleRows().end_, SerialText::kMaxLines);
+  EXPECT_EQ(view_->verticalScrollBar()->value(), view_->verticalScrollBar()->maximum());
+  ASSERT_FALSE(painted_.painted_.isEmpty());
+  EXPECT_GE(painted_.painted_.boundingRect().top(), height - 3 * pitch);
+  EXPECT_EQ(OnScreen(*view_), DrawnAfresh(*view_));
+}
+
+// Several appends between two paints, and lines wider than any before, still leave the
+// screen as a full drawing would.
+TEST_F(SerialViewOnFullRing, BurstsOfAppendsLeaveNothingStale) {
+  for (std::size_t n = 0; n < 5; ++n) doc_->SerialTroubleshootText(Numbered(30000 + n));
+  QApplication::processEvents();
+  doc_->SerialTroubleshootText(L"a much wider line than every line before it, so that the extent grows\n");
+  QApplication::processEvents();
+
+  EXPECT_EQ(OnScreen(*view_), DrawnAfresh(*view_));
+}
+
+// Scrolled up, an append leaves the lines in sight where they are and draws nothing.
+TEST_F(SerialViewOnFullRing, ScrolledUpTheLinesInSightStayPut) {
+  QScrollBar* bar = view_->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  QApplication::processEvents();
+  const SerRows before = view_->VisibleRows();
+  const std::wstring top = doc_->SerialLines().Line(before.first_);
+  const QImage shown = OnScreen(*view_);
+  painted_.painted_ = QRegion();
+
+  Append(20000, 3);
+
+  const SerRows after = view_->VisibleRows();
+  EXPECT_EQ(after.first_ + 3, before.first_);
+  EXPECT_EQ(doc_->SerialLines().Line(after.first_), top);
+  EXPECT_TRUE(painted_.painted_.isEmpty());
+  EXPECT_EQ(OnScreen(*view_), shown);
+  EXPECT_EQ(shown, DrawnAfresh(*view_));
+}
+
+// A text growing line by line past the viewport's height (the scroll bar comes) is on
+// screen as a full drawing would show it, newest line at the bottom.
+TEST_F(ViewWidgets, SerialViewGrowingPastItsHeightLeavesNothingStale) {
+  SerView view(*doc_);
+  view.resize(600, 300);
+  view.show();
+  QApplication::processEvents();
+
+  for (std::size_t n = 1; n <= 40; ++n) {
+    doc_->SerialTroubleshootText(Numbered(n));
+    QApplication::processEvents();
+  }
+
+  EXPECT_EQ(view.VisibleRows().end_, doc_->SerialLines().Size());
+  EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(OnScreen(view), DrawnAfresh(view));
 }
 
 // The decoded trace shows beside a record line only once the toggle is on.
