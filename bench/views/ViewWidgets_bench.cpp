@@ -1,6 +1,6 @@
 // What the status view's repaint of one row costs against a full repaint on a network of
-// 254 instruments, and what one serial line costs the serial view with a full ring against a
-// full repaint of it. Each iteration is the signal and the repaint it asks for, offscreen.
+// 254 instruments, what the options view's repaint costs on that network, and what one
+// serial line costs the serial view with a full ring against a full repaint of it. Each iteration is the signal and the repaint it asks for, offscreen.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "catalogue/LoadXmlResources.hpp"
 #include "document/SerialText.hpp"
 #include "document/VlxDoc.hpp"
+#include "views/OptView.hpp"
 #include "views/SerView.hpp"
 #include "views/StsView.hpp"
 
@@ -101,6 +102,50 @@ void StatusFullRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(StatusFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The options view of the same network: a repaint with nothing changed, and the repaint a
+// reception signal asks for (one row's texts changed).
+struct OptionsFixture {
+  std::unique_ptr<VlxDoc> doc_ = OpenDocument();
+  std::unique_ptr<OptView> view_;
+  bool ok_ = false;
+  OptionsFixture() {
+    if (!doc_) return;
+    for (int a = 1; a <= 254; ++a)
+      if (!doc_->AddInstrument(a, L"K631B5")) return;
+    view_ = std::make_unique<OptView>(*doc_);
+    view_->resize(1000, 700);
+    view_->show();
+    QApplication::processEvents();
+    ok_ = true;
+  }
+};
+
+void OptionsRepaint(benchmark::State& state) {
+  App();
+  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OptionsFixture f;
+  if (!f.ok_) return state.SkipWithError("no document");
+  for (auto _ : state) {
+    f.view_->viewport()->update();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(OptionsRepaint)->Unit(benchmark::kMicrosecond);
+
+void OptionsReceptionRepaint(benchmark::State& state) {
+  App();
+  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OptionsFixture f;
+  if (!f.ok_) return state.SkipWithError("no document");
+  int address = 0;
+  for (auto _ : state) {
+    address = address % 10 + 1;
+    f.doc_->Emit(address, DocSignal::RxOk);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(OptionsReceptionRepaint)->Unit(benchmark::kMicrosecond);
 
 // A serial view on a full ring of 10,000 lines, shown at the bottom.
 struct SerialFixture {

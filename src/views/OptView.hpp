@@ -1,9 +1,13 @@
 #pragma once
 // The options view: every instrument with its polling, registration, plot, print and
-// lost-link options and the next due times. Every repaint measures and draws it anew.
+// lost-link options and the next due times. Every repaint draws it whole, from texts kept
+// until a signal (or a new date format) makes them stale.
 
 #include <QFont>
+#include <QString>
 
+#include <array>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -32,13 +36,25 @@ class OptView : public ScrollView {
   void PrintPage(QPainter& painter, const PageInfo& page) override;
   QString PrintTitle() const override;
 
+  // Rows whose texts were computed since the view was made.
+  std::size_t RowsComputed() const { return rowsComputed_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void Refresh();
-  void DrawTexts(QPainter& painter, const std::array<std::wstring, kOptColumns>& texts, int top) const;
-  void DrawRow(QPainter& painter, int address, int top, const OptDisplay& display) const;
+  // One instrument's texts as drawn, and their widths in 0.1 mm.
+  struct Row {
+    int address_ = 0;
+    bool stale_ = true;
+    std::array<QString, kOptColumns> texts_;
+    std::array<int, kOptColumns> widths_{};
+  };
+
+  void Refresh();  // what is stale: the rows, the layout
+  void Compute(Row& row);
+  int Width(const std::wstring& text);
+  void DrawTexts(QPainter& painter, const std::array<QString, kOptColumns>& texts, int top) const;
   OptDisplay Display() const;
 
   VlxDoc& doc_;
@@ -46,9 +62,13 @@ class OptView : public ScrollView {
   Rgb textColour_;
   TextMeasure measure_;
   OptLayout layout_;
-  std::vector<int> addresses_;
-  QFont widthsFont_;
-  std::unordered_map<std::wstring, int> widths_;  // text widths in 0.1 mm for widthsFont_
+  OptDisplay display_;
+  bool stale_ = true;  // font, header, instruments and every row
+  std::array<QString, kOptColumns> header_;
+  std::array<int, kOptColumns> headerWidths_{};
+  std::vector<Row> rows_;  // in address order
+  std::size_t rowsComputed_ = 0;
+  std::unordered_map<std::wstring, int> widths_;  // text widths in 0.1 mm for font_
   boost::signals2::scoped_connection connection_;
 };
 

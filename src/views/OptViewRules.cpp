@@ -94,6 +94,19 @@ std::wstring TimeText(long when, const std::wstring& dateFormat) {
   }
 }
 
+OptStale OptStaleFor(DocSignal signal, int address) {
+  using S = DocSignal;
+  switch (signal) {
+    case S::RxOk: case S::RxKo: case S::RyOk: case S::RyKo:
+    case S::RgOk: case S::RgKo: case S::RhOk: case S::RhKo:
+    case S::PlotPrinted: case S::PlotUpdate: case S::Edited:
+      return address == 0 ? OptStale::All : OptStale::Row;
+    case S::Language: case S::Added: case S::Removed: case S::FontOptions: case S::IntervalDisplay:
+      return OptStale::All;
+    default: return OptStale::Nothing;
+  }
+}
+
 std::array<std::wstring, kOptColumns> OptHeader() {
   std::array<std::wstring, kOptColumns> texts;
   for (std::size_t i = 0; i < kOptColumns; ++i) texts[i] = Translate(*OptColumns()[i].header_);

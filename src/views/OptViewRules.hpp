@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/StaticDictInd.hpp"
+#include "network/DocSignal.hpp"
 #include "views/TableLayout.hpp"
 
 namespace Velmara {
@@ -43,7 +44,14 @@ Extent OptScrollExtent(const TextMeasure& measure, std::size_t instruments);
 struct OptDisplay {
   bool dhms_ = true;
   std::wstring dateFormat_ = L"%Y-%m-%d %H:%M:%S";
+  bool operator==(const OptDisplay&) const = default;
 };
+
+// Which texts the view keeps between paints a document signal makes stale: one
+// instrument's row after its reception, registration, plot or edit; everything after a
+// change of language, font, interval display or of the instruments themselves.
+enum class OptStale { Nothing, Row, All };
+OptStale OptStaleFor(DocSignal signal, int address);
 
 // The texts of CTW_on and CTW_off.
 std::wstring OnOffText(bool on);

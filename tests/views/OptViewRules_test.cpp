@@ -142,5 +142,32 @@ TEST(OptViewLayout, LongTextsPushTheFollowingColumnsRight) {
   EXPECT_EQ(OptScrollExtent(wide, 2).width_, wide.width_);
 }
 
+struct StaleCase {
+  DocSignal signal;
+  int address;
+  OptStale stale;
+};
+
+class OptStaleTable : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(OptStaleTable, MakesStaleTheRowOfTheSignalOrEverything) {
+  EXPECT_EQ(OptStaleFor(GetParam().signal, GetParam().address), GetParam().stale);
+}
+
+using S = DocSignal;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptStaleTable,
+    ::testing::Values(StaleCase{S::RxOk, 4, OptStale::Row}, StaleCase{S::RyKo, 4, OptStale::Row},
+                      StaleCase{S::RgOk, 4, OptStale::Row}, StaleCase{S::RhKo, 4, OptStale::Row},
+                      StaleCase{S::PlotPrinted, 4, OptStale::Row}, StaleCase{S::Edited, 4, OptStale::Row},
+                      StaleCase{S::PlotUpdate, 0, OptStale::All},  // the whole network
+                      StaleCase{S::RxOk, 0, OptStale::All}, StaleCase{S::Language, 0, OptStale::All},
+                      StaleCase{S::Added, 4, OptStale::All}, StaleCase{S::Removed, 4, OptStale::All},
+                      StaleCase{S::FontOptions, 0, OptStale::All}, StaleCase{S::IntervalDisplay, 0, OptStale::All},
+                      StaleCase{S::Tick, 0, OptStale::Nothing}, StaleCase{S::TyOk, 4, OptStale::Nothing},
+                      StaleCase{S::RxSwitched, 0, OptStale::Nothing}, StaleCase{S::FontStatus, 0, OptStale::Nothing},
+                      StaleCase{S::GraphicOption, 0, OptStale::Nothing},
+                      StaleCase{S::SerialTextGrew, 0, OptStale::Nothing}));
+
 }  // namespace
 }  // namespace Velmara
