@@ -1,6 +1,7 @@
 // What the status view's repaint of one row costs against a full repaint on a network of
 // 254 instruments, what the options view's repaint costs on that network, and what one
-// serial line costs the serial view with a full ring against a full repaint of it. Each iteration is the signal and the repaint it asks for, offscreen.
+// serial line costs the serial view with a full ring against a full repaint of it. Each
+// iteration is the signal and the repaint it asks for, offscreen.
 
 #include <benchmark/benchmark.h>
 

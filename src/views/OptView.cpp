@@ -105,7 +105,8 @@ void OptView::OnSignal(int address, DocSignal signal) {
   if (reaction.message_) ShowFrameStatus(this, doc_, message);
   switch (OptStaleFor(signal, address)) {
     case OptStale::Row: {
-      const auto row = std::find_if(rows_.begin(), rows_.end(), [address](const Row& r) { return r.address_ == address; });
+      const auto row =
+          std::find_if(rows_.begin(), rows_.end(), [address](const Row& r) { return r.address_ == address; });
       if (row != rows_.end())
         row->stale_ = true;
       else
