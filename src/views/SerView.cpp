@@ -61,7 +61,9 @@ void SerView::scrollContentsBy(int dx, int dy) {
   if (!growing_) viewport()->scroll(dx, dy);
 }
 
-SerRowGrid SerView::ScreenGrid() const { return SerScreenGrid(lineHeight_, viewport()->logicalDpiY()); }
+SerRowGrid SerView::ScreenGrid() const {
+  return SerScreenGrid(lineHeight_, viewport()->logicalDpiY(), viewport()->devicePixelRatioF());
+}
 
 void SerView::Measure() {
   font_ = ViewQFont(doc_.Font(FontKind::Status));

@@ -58,11 +58,17 @@ std::size_t SerRowOfSlot(const SerCursor& cursor, std::size_t held, std::size_t 
   return (slot % held + held - cursor.start_ % held) % held;
 }
 
-SerRowGrid SerScreenGrid(int lineHeight, double dpi) {
+SerRowGrid SerScreenGrid(int lineHeight, double dpi, double ratio) {
   const double perUnit = dpi / 254.0;
   // The pitch rounds up, so that a line's glyphs never reach into the next row.
-  const int pitch = static_cast<int>(std::ceil(lineHeight * perUnit - 1e-9));
-  return {static_cast<int>(std::lround(kSerTopMargin * perUnit)), std::max(1, pitch)};
+  const int pitch = std::max(1, static_cast<int>(std::ceil(lineHeight * perUnit - 1e-9)));
+  const auto whole = [ratio](int p) {
+    const double device = p * ratio;
+    return std::abs(device - std::round(device)) < 1e-6;
+  };
+  int devicePitch = pitch;
+  while (!whole(devicePitch) && devicePitch < pitch + 4) ++devicePitch;
+  return {static_cast<int>(std::lround(kSerTopMargin * perUnit)), whole(devicePitch) ? devicePitch : pitch};
 }
 
 int SerRowTop(const SerRowGrid& grid, std::size_t row) {

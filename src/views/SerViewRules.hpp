@@ -74,8 +74,10 @@ struct SerRowGrid {
   bool operator==(const SerRowGrid&) const = default;
 };
 // The screen's grid: the line height (0.1 mm) rounded up to pixels at `dpi`, at least one,
-// and the top margin rounded to the nearest pixel.
-SerRowGrid SerScreenGrid(int lineHeight, double dpi);
+// and further up to the first pitch that is also whole in device pixels (`ratio` of them to a
+// pixel, as with a scaled screen) when one lies within four pixels; the top margin rounded
+// to the nearest pixel.
+SerRowGrid SerScreenGrid(int lineHeight, double dpi, double ratio = 1);
 int SerRowTop(const SerRowGrid& grid, std::size_t row);
 // Down to the bottom of the last row.
 int SerGridHeight(const SerRowGrid& grid, std::size_t held);

@@ -145,6 +145,7 @@ TEST(SerViewRules, ScrollingToTheEndShowsTheNewestLines) {
 struct GridCase {
   int lineHeight;
   double dpi;
+  double ratio;
   SerRowGrid grid;
 };
 
@@ -153,14 +154,19 @@ class SerScreenGridTable : public ::testing::TestWithParam<GridCase> {};
 TEST_P(SerScreenGridTable, RoundsThePitchUpAndTheMarginToTheNearestPixel) {
   const GridCase& c = GetParam();
 
-  EXPECT_EQ(SerScreenGrid(c.lineHeight, c.dpi), c.grid);
+  EXPECT_EQ(SerScreenGrid(c.lineHeight, c.dpi, c.ratio), c.grid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerScreenGridTable,
-                         ::testing::Values(GridCase{40, 96, {4, 16}},    // 15.1 pixels
-                                           GridCase{254, 96, {4, 96}},   // exactly an inch
-                                           GridCase{40, 254, {10, 40}},  // a pixel per unit
-                                           GridCase{1, 10, {0, 1}}));    // never below one pixel
+                         ::testing::Values(GridCase{40, 96, 1, {4, 16}},    // 15.1 pixels
+                                           GridCase{254, 96, 1, {4, 96}},   // exactly an inch
+                                           GridCase{40, 254, 1, {10, 40}},  // a pixel per unit
+                                           GridCase{1, 10, 1, {0, 1}},      // never below one pixel
+                                           // scaled screens: whole device pixels too
+                                           GridCase{40, 96, 2, {4, 16}},      // 32 device pixels
+                                           GridCase{23, 96, 1.5, {4, 10}},    // 8.7: not 9 (13.5)
+                                           GridCase{23, 96, 1.25, {4, 12}},   // 15, not 11.25 to 13.75
+                                           GridCase{40, 96, 1.33, {4, 16}}));  // none near: as before
 
 // Grid of 16-pixel rows below 4 pixels, viewport of 320 pixels (20 rows). A full ring is
 // 160004 pixels high; at the bottom the scroll position is 159684.
