@@ -5,16 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QScrollBar>
 
 #include <memory>
 #include <string>
-#include <string_view>
 
-#include "base/LockedLog.hpp"
-#include "base/ProgramFolder.hpp"
-#include "catalogue/LoadXmlResources.hpp"
+#include "BenchModels.hpp"
+#include "OffscreenApp.hpp"
+#include "SilentLine.hpp"
 #include "document/SerialText.hpp"
 #include "document/VlxDoc.hpp"
 #include "views/OptView.hpp"
@@ -25,39 +23,9 @@ namespace {
 
 using namespace Velmara;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_viewwidgets";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
-bool LoadCatalogue() {
-  static const bool loaded = [] {
-    ActivityLog().SetTap([](std::string_view) {});
-    SerCommLog().SetTap([](std::string_view) {});
-    return LoadXmlResources(ResourceFolder(), false).empty();
-  }();
-  return loaded;
-}
-
 // A document on a line where nobody answers.
 std::unique_ptr<VlxDoc> OpenDocument() {
-  VlxDoc::Setup setup;
-  setup.pause_ = PauseTimes{std::chrono::milliseconds(2000), std::chrono::milliseconds(1)};
-  setup.comm_.timing.pass = std::chrono::milliseconds(1);
-  setup.comm_.timing.firstSleep = std::chrono::milliseconds(1);
-  setup.comm_.ops.receiveReadings = [](int, std::size_t, VUC&, const SerComm::SerialLogSink&) { return false; };
-  setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
-  setup.comm_.ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&,
-                                  const SerComm::SerialLogSink&) {};
-  setup.comm_.ops.appendMasterLog = [](int, const ParList&, const InstrPars&, const std::filesystem::path&,
-                                        MasterLogKind) {
-    return false;
-  };
-  auto doc = std::make_unique<VlxDoc>(setup);
+  auto doc = std::make_unique<VlxDoc>(Test::SilentLine());
   if (!doc->OnNewDocument()) return nullptr;
   return doc;
 }
@@ -79,8 +47,8 @@ struct StatusFixture {
 };
 
 void StatusRowRepaint(benchmark::State& state) {
-  App();
-  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OffscreenApp();
+  if (!LoadShippedResources()) return state.SkipWithError("the shipped resources did not load");
   StatusFixture f;
   if (!f.ok_) return state.SkipWithError("no document");
   int address = 0;
@@ -93,8 +61,8 @@ void StatusRowRepaint(benchmark::State& state) {
 BENCHMARK(StatusRowRepaint)->Unit(benchmark::kMicrosecond);
 
 void StatusFullRepaint(benchmark::State& state) {
-  App();
-  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OffscreenApp();
+  if (!LoadShippedResources()) return state.SkipWithError("the shipped resources did not load");
   StatusFixture f;
   if (!f.ok_) return state.SkipWithError("no document");
   for (auto _ : state) {
@@ -123,8 +91,8 @@ struct OptionsFixture {
 };
 
 void OptionsRepaint(benchmark::State& state) {
-  App();
-  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OffscreenApp();
+  if (!LoadShippedResources()) return state.SkipWithError("the shipped resources did not load");
   OptionsFixture f;
   if (!f.ok_) return state.SkipWithError("no document");
   for (auto _ : state) {
@@ -135,8 +103,8 @@ void OptionsRepaint(benchmark::State& state) {
 BENCHMARK(OptionsRepaint)->Unit(benchmark::kMicrosecond);
 
 void OptionsReceptionRepaint(benchmark::State& state) {
-  App();
-  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OffscreenApp();
+  if (!LoadShippedResources()) return state.SkipWithError("the shipped resources did not load");
   OptionsFixture f;
   if (!f.ok_) return state.SkipWithError("no document");
   int address = 0;
@@ -168,8 +136,8 @@ struct SerialFixture {
 
 // Each iteration appends one line and repaints. Goal: under 2 ms.
 void SerialAppendFullRing(benchmark::State& state) {
-  App();
-  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OffscreenApp();
+  if (!LoadShippedResources()) return state.SkipWithError("the shipped resources did not load");
   SerialFixture f(state.range(0) != 0);
   if (!f.ok_) return state.SkipWithError("no document");
   for (auto _ : state) {
@@ -182,8 +150,8 @@ BENCHMARK(SerialAppendFullRing)->Arg(0)->Arg(1)->ArgName("trace")->Iterations(10
 
 // The same while the user looks at older lines halfway up.
 void SerialAppendScrolledUp(benchmark::State& state) {
-  App();
-  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OffscreenApp();
+  if (!LoadShippedResources()) return state.SkipWithError("the shipped resources did not load");
   SerialFixture f(false);
   if (!f.ok_) return state.SkipWithError("no document");
   f.view_->verticalScrollBar()->setValue(f.view_->verticalScrollBar()->maximum() / 2);
@@ -197,8 +165,8 @@ BENCHMARK(SerialAppendScrolledUp)->Iterations(100)->Unit(benchmark::kMicrosecond
 
 // For comparison: the whole viewport of the full ring drawn again.
 void SerialFullRepaint(benchmark::State& state) {
-  App();
-  if (!LoadCatalogue()) return state.SkipWithError("the shipped resources did not load");
+  OffscreenApp();
+  if (!LoadShippedResources()) return state.SkipWithError("the shipped resources did not load");
   SerialFixture f(state.range(0) != 0);
   if (!f.ok_) return state.SkipWithError("no document");
   for (auto _ : state) {

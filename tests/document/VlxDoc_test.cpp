@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "SilentLine.hpp"
 #include "LogCapture.hpp"
 #include "TempDir.hpp"
 #include "TestCatalogue.hpp"
@@ -26,21 +27,7 @@ std::wstring Wide(const std::filesystem::path& p) { return FromUtf8(p.string());
 constexpr PauseTimes kQuickPause{std::chrono::milliseconds(2000), std::chrono::milliseconds(5)};
 
 // Short thread passes and a line where nobody answers.
-VlxDoc::Setup QuickSetup() {
-  VlxDoc::Setup setup;
-  setup.pause_ = kQuickPause;
-  setup.comm_.timing.pass = std::chrono::milliseconds(10);
-  setup.comm_.timing.firstSleep = std::chrono::milliseconds(10);
-  setup.comm_.ops.receiveReadings = [](int, std::size_t, VUC&, const SerComm::SerialLogSink&) { return false; };
-  setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
-  setup.comm_.ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&,
-                                  const SerComm::SerialLogSink&) {};
-  setup.comm_.ops.appendMasterLog = [](int, const ParList&, const InstrPars&, const std::filesystem::path&,
-                                          MasterLogKind) {
-    return false;
-  };
-  return setup;
-}
+VlxDoc::Setup QuickSetup() { return Velmara::Test::SilentLine(std::chrono::milliseconds(10), kQuickPause.step_); }
 
 // What the change signal delivered.
 struct Received {

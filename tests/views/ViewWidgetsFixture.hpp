@@ -13,28 +13,13 @@
 #include <memory>
 #include <string_view>
 
+#include "SilentLine.hpp"
 #include "TestCatalogue.hpp"
 #include "base/LockedLog.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "document/VlxDoc.hpp"
 
 namespace Velmara::Test {
-
-inline VlxDoc::Setup SilentLine() {
-  VlxDoc::Setup setup;
-  setup.pause_ = PauseTimes{std::chrono::milliseconds(2000), std::chrono::milliseconds(1)};
-  setup.comm_.timing.pass = std::chrono::milliseconds(1);
-  setup.comm_.timing.firstSleep = std::chrono::milliseconds(1);
-  setup.comm_.ops.receiveReadings = [](int, std::size_t, VUC&, const SerComm::SerialLogSink&) { return false; };
-  setup.comm_.ops.receiveSettings = setup.comm_.ops.receiveReadings;
-  setup.comm_.ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&,
-                                  const SerComm::SerialLogSink&) {};
-  setup.comm_.ops.appendMasterLog = [](int, const ParList&, const InstrPars&, const std::filesystem::path&,
-                                        MasterLogKind) {
-    return false;
-  };
-  return setup;
-}
 
 class ViewWidgets : public ::testing::Test {
  protected:
