@@ -86,6 +86,7 @@ void SerialAppendToFullRing(benchmark::State& state) {
       L":10180184000102030405060708090A0B0C0D0E0FDB ack ok!\n";
   for (std::size_t i = 0; i < SerialText::kMaxLines; ++i) ring.Append(line, 0);
   SerCursor cursor{ring.Size(), ring.Size() - 1, 0};
+  const SerRowGrid grid{kSerTopMargin, 30};
   for (auto _ : state) {
     const auto before = ring.Started();
     const bool dropped = ring.Append(line, 0);
@@ -93,8 +94,8 @@ void SerialAppendToFullRing(benchmark::State& state) {
         SerOnGrowth(cursor, dropped ? DocSignal::SerialTextWrapped : DocSignal::SerialTextGrew, ring.Size(),
                     static_cast<std::size_t>(ring.Started() - before));
     cursor = growth.cursor_;
-    const int offset = SerOffsetShowingNewest(ring.Size(), 30, 6000);
-    const SerRows visible = SerVisibleRows(offset, 6000, 30, ring.Size());
+    const int offset = SerGridHeight(grid, ring.Size()) - 6000;
+    const SerRows visible = SerVisibleRows(grid, offset, 6000, ring.Size());
     benchmark::DoNotOptimize(visible);
     benchmark::DoNotOptimize(ring.Line(visible.end_ - 1));
   }

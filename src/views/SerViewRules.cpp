@@ -86,24 +86,6 @@ SerRows SerVisibleRows(const SerRowGrid& grid, int offset, int height, std::size
   return {first, std::max(first, end)};
 }
 
-int SerLineTop(std::size_t row, int lineHeight) { return -SerRowTop({kSerTopMargin, lineHeight}, row); }
-
-RectL SerRowsRect(const SerRows& rows, int lineHeight, int width) {
-  return {0, SerLineTop(rows.first_, lineHeight), width, SerLineTop(rows.end_, lineHeight)};
-}
-
-Extent SerScrollExtent(std::size_t held, int lineHeight, int widestLine) {
-  return {widestLine, SerGridHeight({kSerTopMargin, lineHeight}, held)};
-}
-
-int SerOffsetShowingNewest(std::size_t held, int lineHeight, int viewportHeight) {
-  return std::max(0, SerScrollExtent(held, lineHeight, 0).height_ - viewportHeight);
-}
-
-SerRows SerVisibleRows(int offset, int viewportHeight, int lineHeight, std::size_t held) {
-  return SerVisibleRows(SerRowGrid{kSerTopMargin, lineHeight}, offset, viewportHeight, held);
-}
-
 SerAppendRepaint SerAppendRepaintOf(const SerAppendView& view) {
   SerAppendRepaint r;
   const std::int64_t pitch = view.grid_.pitch_;

@@ -56,15 +56,6 @@ std::size_t SerRowOfSlot(const SerCursor& cursor, std::size_t held, std::size_t 
 
 inline constexpr int kSerTopMargin = 10;
 
-int SerLineTop(std::size_t row, int lineHeight);
-// The rows as a rectangle from x = 0 to `width`.
-RectL SerRowsRect(const SerRows& rows, int lineHeight, int width);
-Extent SerScrollExtent(std::size_t held, int lineHeight, int widestLine);
-// The scroll offset from the top (0.1 mm, >= 0) that shows the newest line at the bottom.
-int SerOffsetShowingNewest(std::size_t held, int lineHeight, int viewportHeight);
-// The rows a viewport at that offset shows, partly shown ones included.
-SerRows SerVisibleRows(int offset, int viewportHeight, int lineHeight, std::size_t held);
-
 // Rows one pitch apart below a top margin, y down, all in one unit: 0.1 mm in the drawing.
 // On screen the rows lie a whole number of pixels apart below a margin of whole pixels, so
 // that the pixels of rows already drawn can be moved by whole rows instead of drawn again.

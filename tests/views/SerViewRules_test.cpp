@@ -128,18 +128,16 @@ TEST_F(SerRing, GrowingTextRepaintsOnlyTheNewBand) {
   Append(L" more\nthree\nfour");
 
   EXPECT_EQ(last_.band_, (SerRows{1, 4}));
-  EXPECT_EQ(SerRowsRect(last_.band_, 30, 800), (RectL{0, -40, 800, -130}));
 }
 
 TEST(SerViewRules, ScrollingToTheEndShowsTheNewestLines) {
-  const int offset = SerOffsetShowingNewest(10000, 30, 600);
+  const SerRowGrid grid{kSerTopMargin, 30};
+  const int offset = SerGridHeight(grid, 10000) - 600;
 
   EXPECT_EQ(offset, 10 + 10000 * 30 - 600);
-  EXPECT_EQ(SerVisibleRows(offset, 600, 30, 10000), (SerRows{9980, 10000}));
-  EXPECT_EQ(SerOffsetShowingNewest(5, 30, 600), 0);
-  EXPECT_EQ(SerVisibleRows(0, 600, 30, 5), (SerRows{0, 5}));
-  EXPECT_EQ(SerVisibleRows(15, 60, 30, 100), (SerRows{0, 3}));
-  EXPECT_EQ(SerScrollExtent(10000, 30, 4200), (Extent{4200, 300010}));
+  EXPECT_EQ(SerVisibleRows(grid, offset, 600, 10000), (SerRows{9980, 10000}));
+  EXPECT_EQ(SerVisibleRows(grid, 0, 600, 5), (SerRows{0, 5}));
+  EXPECT_EQ(SerVisibleRows(grid, 15, 60, 100), (SerRows{0, 3}));
 }
 
 struct GridCase {
