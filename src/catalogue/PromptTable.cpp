@@ -18,8 +18,9 @@ struct NumberedText {
   const wchar_t* text_;
 };
 
-// The program's string table. The framework numbers carry plain standard prompts; the
-// recent-file entries share one text, and so do the two tiling commands.
+// The program's string table: the framework's standard prompts, in English, for its own
+// numbers, and the program's own prompts. The recent-file entries share one text, and so do
+// the two tiling commands.
 constexpr std::array kStringTable{
     NumberedText{32771, L"Edit a single instrument\nEdit"},
     NumberedText{32772, L"Add an instrument to the list\nAdd"},
@@ -29,15 +30,15 @@ constexpr std::array kStringTable{
         32776, L"Enable | Disable serial line troubleshooting\nEnable serial line troubleshooting"},
     NumberedText{32808, L"Login / logout"},
     NumberedText{32821, L"Select the language"},
-    NumberedText{57600, L"Create a new network document\nNew"},
-    NumberedText{57601, L"Open a saved network document\nOpen"},
-    NumberedText{57602, L"Close the current document\nClose"},
-    NumberedText{57603, L"Save the current document\nSave"},
-    NumberedText{57604, L"Save the current document under another name\nSave As"},
-    NumberedText{57605, L"Change the page layout\nPage Setup"},
-    NumberedText{57606, L"Choose the printer and its options\nPrint Setup"},
-    NumberedText{57607, L"Print the current view\nPrint"},
-    NumberedText{57609, L"Show how the printed pages will look\nPrint Preview"},
+    NumberedText{57600, L"Create a new document\nNew"},
+    NumberedText{57601, L"Open an existing document\nOpen"},
+    NumberedText{57602, L"Close the active document\nClose"},
+    NumberedText{57603, L"Save the active document\nSave"},
+    NumberedText{57604, L"Save the active document with a new name\nSave As"},
+    NumberedText{57605, L"Change the printing options\nPage Setup"},
+    NumberedText{57606, L"Change the printer and printing options\nPrint Setup"},
+    NumberedText{57607, L"Print the active document\nPrint"},
+    NumberedText{57609, L"Display full pages\nPrint Preview"},
     NumberedText{57616, L"Open this document"},
     NumberedText{57617, L"Open this document"},
     NumberedText{57618, L"Open this document"},
@@ -56,38 +57,38 @@ constexpr std::array kStringTable{
     NumberedText{57631, L"Open this document"},
     NumberedText{57632, L"Erase the selection\nErase"},
     NumberedText{57633, L"Erase everything\nErase All"},
-    NumberedText{57634, L"Copy the selection to the clipboard\nCopy"},
-    NumberedText{57635, L"Move the selection to the clipboard\nCut"},
-    NumberedText{57636, L"Search for a text\nFind"},
-    NumberedText{57637, L"Insert the contents of the clipboard\nPaste"},
-    NumberedText{57640, L"Do the last action again\nRepeat"},
-    NumberedText{57641, L"Replace a text with another\nReplace"},
-    NumberedText{57642, L"Select the whole document\nSelect All"},
-    NumberedText{57643, L"Take back the last action\nUndo"},
-    NumberedText{57644, L"Do again the action taken back\nRedo"},
-    NumberedText{57648, L"Open one more window on the document\nNew Window"},
-    NumberedText{57649, L"Line up the icons of the windows\nArrange Icons"},
-    NumberedText{57650, L"Lay the windows over each other\nCascade Windows"},
-    NumberedText{57651, L"Lay the windows side by side\nTile Windows"},
-    NumberedText{57652, L"Lay the windows side by side\nTile Windows"},
-    NumberedText{57653, L"Divide the window into panes\nSplit"},
-    NumberedText{57664, L"Show the program name, version and copyright\nAbout"},
-    NumberedText{57665, L"Close the program, offering to save the document\nExit"},
-    NumberedText{57680, L"Move to the next pane\nNext Pane"},
-    NumberedText{57681, L"Move to the previous pane\nPrevious Pane"},
-    NumberedText{59392, L"Show or hide the toolbar\nToggle Toolbar"},
-    NumberedText{59393, L"Show or hide the status bar\nToggle Status Bar"},
-    NumberedText{61184, L"Change the size of the window"},
-    NumberedText{61185, L"Change the position of the window"},
-    NumberedText{61186, L"Shrink the window to an icon"},
+    NumberedText{57634, L"Copy the selection and put it on the Clipboard\nCopy"},
+    NumberedText{57635, L"Cut the selection and put it on the Clipboard\nCut"},
+    NumberedText{57636, L"Find the specified text\nFind"},
+    NumberedText{57637, L"Insert Clipboard contents\nPaste"},
+    NumberedText{57640, L"Repeat the last action\nRepeat"},
+    NumberedText{57641, L"Replace specific text with different text\nReplace"},
+    NumberedText{57642, L"Select the entire document\nSelect All"},
+    NumberedText{57643, L"Undo the last action\nUndo"},
+    NumberedText{57644, L"Redo the previously undone action\nRedo"},
+    NumberedText{57648, L"Open another window for the active document\nNew Window"},
+    NumberedText{57649, L"Arrange icons at the bottom of the window\nArrange Icons"},
+    NumberedText{57650, L"Arrange windows so they overlap\nCascade Windows"},
+    NumberedText{57651, L"Arrange windows as non-overlapping tiles\nTile Windows"},
+    NumberedText{57652, L"Arrange windows as non-overlapping tiles\nTile Windows"},
+    NumberedText{57653, L"Split the active window into panes\nSplit"},
+    NumberedText{57664, L"Display program information, version number and copyright\nAbout"},
+    NumberedText{57665, L"Quit the application; prompts to save documents\nExit"},
+    NumberedText{57680, L"Switch to the next window pane\nNext Pane"},
+    NumberedText{57681, L"Switch back to the previous window pane\nPrevious Pane"},
+    NumberedText{59392, L"Show or hide the toolbar\nToggle ToolBar"},
+    NumberedText{59393, L"Show or hide the status bar\nToggle StatusBar"},
+    NumberedText{61184, L"Change the window size"},
+    NumberedText{61185, L"Change the window position"},
+    NumberedText{61186, L"Reduce the window to an icon"},
     NumberedText{61187, L"Enlarge the window to full size"},
     NumberedText{61188, L"Switch to the next document window"},
     NumberedText{61189, L"Switch to the previous document window"},
-    NumberedText{61190, L"Close the active window, offering to save the document"},
-    NumberedText{61202, L"Bring the window back to its normal size"},
-    NumberedText{61203, L"Show the list of running programs"},
-    NumberedText{61215, L"Bring this window forward"},
-    NumberedText{61445, L"Leave print preview\nClose Preview"},
+    NumberedText{61190, L"Close the active window and prompts to save the documents"},
+    NumberedText{61202, L"Restore the window to normal size"},
+    NumberedText{61203, L"Activate Task List"},
+    NumberedText{61215, L"Activate this window"},
+    NumberedText{61445, L"Close print preview mode\nCancel Preview"},
 };
 
 struct PromptToken {
@@ -190,9 +191,7 @@ std::unordered_map<std::wstring, std::size_t> BuildPromptTable() {
 
   std::unordered_map<std::wstring, std::size_t> table;
   for (const auto& [number, pos] : positionByNumber) {
-    std::wstring text = Lookup(number);
-    text = text.substr(0, text.find(L'\n'));
-    table[text] = pos;  // a later number with the same text replaces the entry
+    table[StringTablePrompt(number)] = pos;  // a later number with the same text replaces the entry
   }
   return table;
 }
@@ -200,6 +199,13 @@ std::unordered_map<std::wstring, std::size_t> BuildPromptTable() {
 }  // namespace
 
 const wchar_t* StringTableText(int number) { return Lookup(number); }
+
+std::wstring StringTablePrompt(int number) {
+  const wchar_t* text = Lookup(number);
+  if (text == nullptr) return {};
+  const std::wstring whole(text);
+  return whole.substr(0, whole.find(L'\n'));
+}
 
 std::pair<bool, std::size_t> PromptTranslation(const std::wstring& prompt) {
   std::lock_guard lock(promptMutex);

@@ -11,6 +11,9 @@ namespace Velmara {
 // The string-table text of a command or string number ("prompt\ntooltip"), or null when the
 // program has none for that number.
 const wchar_t* StringTableText(int number);
+// The status-bar prompt of a number: its string-table text up to the first line break;
+// empty when the program has none.
+std::wstring StringTablePrompt(int number);
 
 // (found, token position) for a status-bar prompt text (the part before the first line
 // break). Builds the table at the first call; DictBadPos when the dictionary lacks a

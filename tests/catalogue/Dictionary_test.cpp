@@ -92,7 +92,8 @@ TEST_F(Dictionary, PromptTextsLeadToTheirTokens) {
     const VL::StaticDictInd* token;
   } cases[] = {
       {L"Open this document", true, &VL::CTW_TBL_ID_FILE_MRU_FILE16},
-      {L"Lay the windows side by side", true, &VL::CTW_TBL_ID_WINDOW_TILE_VERT},
+      {L"Arrange windows as non-overlapping tiles", true, &VL::CTW_TBL_ID_WINDOW_TILE_VERT},
+      {L"Create a new document", true, &VL::CTW_TBL_ID_FILE_NEW},
       {L"Edit a single instrument", true, &VL::CTW_TBL_ID_EDIT_EDIT},
       {L"Select the language", true, &VL::CTW_TBL_ID_EDIT_LANGUAGE},
       {L"Edit a single instrument\nEdit", false, nullptr},
@@ -107,6 +108,20 @@ TEST_F(Dictionary, PromptTextsLeadToTheirTokens) {
       EXPECT_EQ(pos, VL::TokenPosition(*c.token)) << VL::ToUtf8(c.prompt);
     }
   }
+}
+
+TEST(PromptTable, StatusPromptIsTheStringTableTextUpToItsFirstLineBreak) {
+  const struct {
+    int number;
+    const wchar_t* prompt;
+  } cases[] = {
+      {57600, L"Create a new document"},        // a framework number: "...\nNew"
+      {32772, L"Add an instrument to the list"},  // a program number: "...\nAdd"
+      {32808, L"Login / logout"},               // no line break: the whole text
+      {32774, L""},                             // no string-table entry
+  };
+
+  for (const auto& c : cases) EXPECT_EQ(VL::StringTablePrompt(c.number), c.prompt) << c.number;
 }
 
 TEST(StaticDictInd, ProgramTokensAreRegisteredOnceInOrder) {
