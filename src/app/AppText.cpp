@@ -1,6 +1,8 @@
 #include "app/AppText.hpp"
 
 #include "catalogue/Dictionary.hpp"
+#include "catalogue/PromptTable.hpp"
+#include "framework/StdCommands.hpp"
 
 namespace Velmara {
 
@@ -28,5 +30,18 @@ TextProvider DictionaryTexts() {
 }
 
 QString MenuText(const QString& text) { return text.left(100); }
+
+QString CommandPrompt(int id) {
+  // The Window menu's entries share one prompt, as the framework's own string has it.
+  constexpr int kActivateWindow = 61215;
+  if (id >= StdCmd::kFirstWindow && id <= StdCmd::kLastWindow) id = kActivateWindow;
+  return QString::fromStdWString(StringTablePrompt(id));
+}
+
+QString TranslatedPrompt(const QString& text) {
+  if (text.isEmpty()) return text;
+  const auto [found, pos] = PromptTranslation(text.toStdWString());
+  return found ? QString::fromStdWString(TextAt(pos)) : text;
+}
 
 }  // namespace Velmara

@@ -15,5 +15,11 @@ QString AppText(const char* token, const char* fallback = "");
 TextProvider DictionaryTexts();
 // A popup or item text as the menus show it: at most 100 characters.
 QString MenuText(const QString& text);
+// The status-line prompt of a command, in English as the string table holds it; empty when
+// the table has none.
+QString CommandPrompt(int id);
+// A message of the main status line as it is shown: a prompt the dictionary knows, in the
+// current language; any other text unchanged.
+QString TranslatedPrompt(const QString& text);
 
 }  // namespace Velmara

@@ -123,12 +123,8 @@ void TheApp::SetUpFrame() {
   f.SetMainMenu(MainMenu());
   f.SetAccelerators(Accelerators());
   f.SetToolBar(Tools());
-  f.SetMessageTranslator([](const QString& text) {
-    // A source text the dictionary knows is shown translated.
-    if (text.isEmpty()) return text;
-    const auto [found, pos] = FindToken(text.toStdWString());
-    return found ? QString::fromStdWString(TextAt(pos)) : text;
-  });
+  f.SetPromptProvider(&CommandPrompt);
+  f.SetMessageTranslator(&TranslatedPrompt);
   f.SetCloseGuard([this](bool byWindowSystem) { return MayCloseMainWindow(byWindowSystem); });
   f.SetChildCloseGuard([this](MdiChildFrame& child) {
     // Closing the last view closes the document, after the document agrees.

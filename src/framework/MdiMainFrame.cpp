@@ -124,6 +124,9 @@ void MdiMainFrame::SetToolBar(const ToolTable& table) {
       if (UpdateCommand(id).enabled_) RunCommand(id);
       UpdateToolBar();
     });
+    // The button's prompt shows while the pointer rests on it.
+    connect(action, &QAction::hovered, this, [this, id] { ShowPrompt(id); });
+    if (QWidget* button = toolBar_->widgetForAction(action)) button->installEventFilter(this);
   }
   RetranslateToolBar();
   UpdateToolBar();
@@ -160,6 +163,17 @@ void MdiMainFrame::SetIdleMessage(const QString& text) {
 
 void MdiMainFrame::SetMessage(const QString& text) {
   status_->SetPaneText(0, translate_ ? translate_(text) : text);
+}
+
+void MdiMainFrame::ShowPrompt(int id) {
+  const QString prompt = (id != 0 && prompts_) ? prompts_(id) : QString();
+  SetMessage(prompt.isEmpty() ? idle_ : prompt);
+  promptShown_ = status_->PaneText(0);
+}
+
+void MdiMainFrame::EndPrompt() {
+  // A message that a command put there meanwhile stays.
+  if (status_->PaneText(0) == promptShown_) SetMessage(idle_);
 }
 
 MdiChildFrame* MdiMainFrame::OpenView(const DocTemplate& tmpl, FrameDocument& doc, const boost::any& context) {
@@ -239,10 +253,7 @@ MenuHooks MdiMainFrame::Hooks() {
   MenuHooks hooks;
   hooks.run_ = [this](int id) { RunCommand(id); };
   hooks.update_ = [this](int id) { return UpdateCommand(id); };
-  hooks.hovered_ = [this](int id) {
-    const QString prompt = (id != 0 && prompts_) ? prompts_(id) : QString();
-    SetMessage(prompt.isEmpty() ? idle_ : prompt);
-  };
+  hooks.hovered_ = [this](int id) { ShowPrompt(id); };
   hooks.recentFiles_ = [this] {
     return recent_ != nullptr ? recent_->Paths() : std::vector<QString>();
   };
@@ -292,6 +303,12 @@ void MdiMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   QMainWindow::closeEvent(event);
+}
+
+bool MdiMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // Only tool bar buttons are watched: the pointer leaving one ends its prompt.
+  if (event->type() == QEvent::Leave) EndPrompt();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MdiMainFrame::dragEnterEvent(QDragEnterEvent* event) {

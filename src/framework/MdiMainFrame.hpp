@@ -52,7 +52,8 @@ class MdiMainFrame : public QMainWindow {
   void SetToolBar(const ToolTable& table);
   void SetApplicationTarget(CommandTarget* app) { app_ = app; }
   void SetRecentFiles(const RecentFileList* list) { recent_ = list; }
-  // The status prompt of the command under the pointer (empty: the idle message).
+  // The status prompt of the command under the pointer, in a menu or on a tool bar button
+  // (empty: the idle message).
   void SetPromptProvider(std::function<QString(int id)> prompts) { prompts_ = std::move(prompts); }
   // Every message of pane 0 passes through it (a dictionary of source texts, say).
   void SetMessageTranslator(std::function<QString(const QString&)> t) { translate_ = std::move(t); }
@@ -110,6 +111,7 @@ class MdiMainFrame : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CommandRouter::Chain Route() const;
@@ -118,6 +120,8 @@ class MdiMainFrame : public QMainWindow {
   std::vector<QString> WindowTitles() const;
   void OpenAnotherView();
   void RetranslateToolBar();
+  void ShowPrompt(int id);
+  void EndPrompt();
 
   QMdiArea* mdi_;
   PaneStatusBar* status_;
@@ -134,6 +138,7 @@ class MdiMainFrame : public QMainWindow {
   const MenuTable* shown_ = &mainMenu_;
   ToolTable tools_;
   QString idle_;
+  QString promptShown_;  // pane 0 as the last prompt left it
   std::function<QString(int)> prompts_;
   std::function<QString(const QString&)> translate_;
   std::function<bool(bool)> mayClose_;

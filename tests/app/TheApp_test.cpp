@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../framework/EventLoop.hpp"
+#include "../framework/Pointer.hpp"
 #include "LogCapture.hpp"
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
@@ -114,6 +115,79 @@ TEST(TheApp, StartsWithTranslatedMenusAndSwitchesToItalian) {
   EXPECT_NE(std::find(italianButtons.begin(), italianButtons.end(), edit), italianButtons.end());
   EXPECT_NE(std::find(italianButtons.begin(), italianButtons.end(), language), italianButtons.end());
   SetCurrentLanguage(0);
+}
+
+// The status line while the pointer rests on a command in its open menu, and on its tool bar
+// button where it has one (empty: no button), then after both let go.
+struct PromptSeen {
+  QString inMenu;
+  QString onButton;
+  QString afterwards;
+};
+
+PromptSeen Hover(Started& s, int id) {
+  MdiMainFrame& frame = s.app.Frame();
+  PromptSeen seen;
+  for (QAction* top : frame.menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    menu->popup(QPoint(0, 0));  // fills its lists (recent files, windows) as it opens
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (CommandOf(*a) == id) item = a;
+    }
+    if (item != nullptr) {
+      menu->setActiveAction(item);
+      seen.inMenu = frame.Status().PaneText(0);
+    }
+    menu->hide();
+  }
+  for (QAction* button : frame.ToolBar()->actions()) {
+    if (CommandOf(*button) != id) continue;
+    QWidget& widget = *frame.ToolBar()->widgetForAction(button);
+    Velmara::Test::PointerEnters(widget);
+    seen.onButton = frame.Status().PaneText(0);
+    Velmara::Test::PointerLeaves(widget);
+  }
+  seen.afterwards = frame.Status().PaneText(0);
+  return seen;
+}
+
+TEST(TheApp, TheStatusLineShowsThePromptOfTheCommandUnderThePointerInTheLanguageOfTheMoment) {
+  const struct {
+    int id;
+    bool button;
+    const char* english;
+    const char* italian;
+  } cases[] = {
+      {StdCmd::kFileNew, true, "Create a new document", "Crea un nuovo documento"},
+      {Cmd::kAdd, true, "Add an instrument to the list", "Aggiunge uno strumento all'elenco"},
+      {Cmd::kLanguage, true, "Select the language", "Seleziona la lingua"},
+      {StdCmd::kFirstWindow, false, "Activate this window", "Attiva questa finestra"},
+      {Cmd::kGlobal, false, "Ready", "Pronto"},  // the string table has no prompt for it
+  };
+  Started s;
+  std::vector<PromptSeen> english;
+  for (const auto& c : cases) english.push_back(Hover(s, c.id));
+  {
+    ScopedModalResponder pickItalian([](QDialog& dialog) {
+      static_cast<BuiltDialog&>(dialog).SetValue(Ctl::kChoice, 1);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    s.app.Frame().RunCommand(Cmd::kLanguage);
+  }
+  std::vector<PromptSeen> italian;
+  for (const auto& c : cases) italian.push_back(Hover(s, c.id));
+  SetCurrentLanguage(0);
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].id);
+    EXPECT_EQ(english[i].inMenu, cases[i].english);
+    EXPECT_EQ(english[i].onButton, cases[i].button ? cases[i].english : "");
+    EXPECT_EQ(english[i].afterwards, "Ready");
+    EXPECT_EQ(italian[i].inMenu, cases[i].italian);
+    EXPECT_EQ(italian[i].onButton, cases[i].button ? cases[i].italian : "");
+    EXPECT_EQ(italian[i].afterwards, "Pronto");
+  }
 }
 
 TEST(TheApp, ClosingTheDocumentBringsBackTheMainMenu) {

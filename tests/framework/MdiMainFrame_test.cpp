@@ -16,6 +16,7 @@
 #include "EventLoop.hpp"
 #include "FrameFixture.hpp"
 #include "LogCapture.hpp"
+#include "Pointer.hpp"
 #include "base/Assert.hpp"
 #include "framework/MenuBuilder.hpp"
 #include "framework/PaneStatusBar.hpp"
@@ -306,6 +307,34 @@ TEST(MdiMainFrame, StatusLinesHaveTheirPanesAndPromptsPassTheTranslator) {
   EXPECT_EQ(f.frame.Status().PaneText(0), "Pronto");
   VL::Test::LogCapture errors(ErrorLog());
   EXPECT_THROW(child->Status().SetPaneText(3, "x"), AssertionFailure);
+}
+
+TEST(MdiMainFrame, ToolBarButtonsShowTheirPromptWhileThePointerRestsOnThem) {
+  VL::Test::FrameFixture f;
+  f.frame.SetMessageTranslator([](const QString& t) { return t == "Ready" ? "Pronto" : t; });
+  f.frame.SetPromptProvider([](int id) { return id == 57600 ? "Create a network" : ""; });
+  f.frame.SetIdleMessage("Ready");
+  f.frame.SetToolBar({{57600, {}, "New", ""}, {}, {12345, {}, "Nobody's", ""}});
+  QToolBar& bar = *f.frame.ToolBar();
+  QWidget& withPrompt = *bar.widgetForAction(bar.actions()[0]);
+  QWidget& without = *bar.widgetForAction(bar.actions()[2]);
+  const auto pane = [&] { return f.frame.Status().PaneText(0); };
+
+  VL::Test::PointerEnters(withPrompt);
+  const QString onButton = pane();
+  VL::Test::PointerLeaves(withPrompt);
+  const QString afterLeaving = pane();
+  VL::Test::PointerEnters(without);
+  const QString onButtonWithoutPrompt = pane();
+  VL::Test::PointerLeaves(without);
+  VL::Test::PointerEnters(withPrompt);
+  f.frame.SetMessage("Saved");  // what a command said while the pointer was there
+  VL::Test::PointerLeaves(withPrompt);
+
+  EXPECT_EQ(onButton, "Create a network");
+  EXPECT_EQ(afterLeaving, "Pronto");
+  EXPECT_EQ(onButtonWithoutPrompt, "Pronto");
+  EXPECT_EQ(pane(), "Saved");
 }
 
 TEST(RecentFileList, KeepsSixteenNewestFirstInTheUserSettings) {
