@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../framework/EventLoop.hpp"
+#include "StartedProgram.hpp"
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
 #include "app/DocHost.hpp"
@@ -24,15 +24,7 @@
 namespace Velmara {
 namespace {
 
-struct Started {
-  Started() {
-    EXPECT_TRUE(app.InitInstance({"-nologo"}));
-    Velmara::Test::SpinUntil([] { return false; }, 50);
-  }
-  ~Started() { app.ExitInstance(); }
-  VlxDoc& Doc() { return app.Document()->Doc(); }
-  TheApp app;
-};
+using Test::Started;
 
 QLineEdit* Field(QDialog& dialog, int id) {
   return dialog.findChild<QLineEdit*>(QString::number(id));

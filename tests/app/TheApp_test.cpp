@@ -19,6 +19,7 @@
 #include "../framework/EventLoop.hpp"
 #include "../framework/Pointer.hpp"
 #include "LogCapture.hpp"
+#include "StartedProgram.hpp"
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
 #include "app/DocCommands.hpp"
@@ -37,32 +38,7 @@
 namespace Velmara {
 namespace {
 
-// The program started as a person starts it, without the picture, on a new document.
-struct Started {
-  Started() {
-    EXPECT_TRUE(app.InitInstance({"-nologo"}));
-    Velmara::Test::SpinUntil([] { return false; }, 50);
-  }
-  ~Started() { app.ExitInstance(); }
-
-  DocHost& Doc() { return *app.Document(); }
-  // The tool bar's buttons: command number and tool tip, separators as 0.
-  std::vector<std::pair<int, QString>> Buttons() {
-    std::vector<std::pair<int, QString>> buttons;
-    for (QAction* a : app.Frame().ToolBar()->actions()) {
-      buttons.emplace_back(CommandOf(*a), a->isSeparator() ? QString() : a->toolTip());
-    }
-    return buttons;
-  }
-  QStringList Popups() {
-    Velmara::Test::SpinUntil([] { return false; }, 20);
-    QStringList titles;
-    for (QAction* a : app.Frame().menuBar()->actions()) titles << a->text();
-    return titles;
-  }
-
-  TheApp app;
-};
+using Test::Started;
 
 // Answers every dialog: counts it, and fills the password field when there is one.
 struct Answers {
@@ -100,7 +76,7 @@ TEST(TheApp, StartsWithTranslatedMenusAndSwitchesToItalian) {
   EXPECT_EQ(english, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
   EXPECT_EQ(italian, (QStringList{"&File", "&Modifica", "&Visualizza", "F&inestra", "&Guida"}));
   EXPECT_EQ(global.text_.value_or(QString()), QString("Opzioni &globali\tCtrl+G"));
-  EXPECT_TRUE(s.Doc().Doc().Modified());
+  EXPECT_TRUE(s.Doc().Modified());
   ASSERT_EQ(italianButtons.size(), Tools().size());
   for (std::size_t i = 0; i < Tools().size(); ++i) {
     SCOPED_TRACE(i);
@@ -211,15 +187,15 @@ struct Trace {
 };
 
 Trace Observe(Started& s, int id, const Answers& answers) {
-  return {answers.shown_, s.Doc().Doc().Modified(), s.app.Frame().UpdateCommand(id).checked_,
+  return {answers.shown_, s.Doc().Modified(), s.app.Frame().UpdateCommand(id).checked_,
           s.app.Frame().Status().PaneText(0)};
 }
 
 TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
-  ASSERT_TRUE(s.Doc().Doc().AddInstrument(7, InstrCodes().front()));
-  ASSERT_TRUE(s.Doc().Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
+  ASSERT_TRUE(s.Doc().AddInstrument(7, InstrCodes().front()));
+  ASSERT_TRUE(s.Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
   std::vector<int> guarded;
   for (const DocCommandRow& row : DocCommandTable()) {
     if (row.access_) guarded.push_back(row.id_);
@@ -244,7 +220,7 @@ TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
   {
     Answers login(QStringLiteral("secret"));
     s.app.Frame().RunCommand(Cmd::kUserLogin);
-    ASSERT_TRUE(s.Doc().Doc().LoggedIn(Role::User));
+    ASSERT_TRUE(s.Doc().LoggedIn(Role::User));
   }
   for (int id : guarded) {
     if (std::find(silent.begin(), silent.end(), id) != silent.end()) continue;
@@ -296,7 +272,7 @@ TEST(TheApp, ClosingWithReceptionOnNeedsAccess) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
   s.app.Frame().RunCommand(Cmd::kRx);
-  ASSERT_TRUE(s.Doc().Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
+  ASSERT_TRUE(s.Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
   Answers dontSave;
 
   const bool closed = s.app.CloseDocument();
@@ -310,13 +286,13 @@ TEST(TheApp, AnExceptionInACommandIsLoggedAndTheLoopGoesOn) {
   Velmara::Test::LogCapture errors(ErrorLog());
   Velmara::Test::BeepRecorder beeps;
   Started s;
-  s.Doc().Commands().On(Cmd::kTestAlarm, [] { throw std::runtime_error("handler broke"); });
+  s.Host().Commands().On(Cmd::kTestAlarm, [] { throw std::runtime_error("handler broke"); });
 
   s.app.Frame().RunCommand(Cmd::kTestAlarm);
   s.app.Frame().RunCommand(Cmd::kRx);
 
   EXPECT_NE(errors.Text().find("Error in TheApp::Run(): handler broke"), std::string::npos) << errors.Text();
-  EXPECT_TRUE(s.Doc().Doc().RxEnabled());
+  EXPECT_TRUE(s.Doc().RxEnabled());
 }
 
 TEST(TheApp, AFailedSaveAsLeavesTheFileThatWasThere) {
@@ -377,7 +353,7 @@ class FontCommand : public ::testing::TestWithParam<FontCase> {};
 TEST_P(FontCommand, StoresTheChosenFontAndColourInTheDocument) {
   const FontCase& c = GetParam();
   Started s;
-  const ViewFont before = s.Doc().Doc().Font(c.kind);
+  const ViewFont before = s.Doc().Font(c.kind);
   QFont chosen(QStringLiteral("DejaVu Sans"), 14, QFont::Bold, true);
   ScopedModalResponder person([&](QDialog& dialog) {
     const bool ok = qobject_cast<QFontDialog*>(&dialog) != nullptr ? c.fontChosen : c.colourChosen;
@@ -388,11 +364,11 @@ TEST_P(FontCommand, StoresTheChosenFontAndColourInTheDocument) {
   });
 
   s.app.Frame().RunCommand(c.command);
-  const ViewFont after = s.Doc().Doc().Font(c.kind);
+  const ViewFont after = s.Doc().Font(c.kind);
 
   if (!c.fontChosen) {
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(s.Doc().Doc().Modified());
+    EXPECT_FALSE(s.Doc().Modified());
     return;
   }
   EXPECT_EQ(after.font_.FaceName(), L"DejaVu Sans");
@@ -401,7 +377,7 @@ TEST_P(FontCommand, StoresTheChosenFontAndColourInTheDocument) {
   EXPECT_EQ(after.font_.lfItalic, 1);
   EXPECT_EQ(after.font_.lfUnderline, 0);
   EXPECT_EQ(after.colour_, c.colourChosen ? 0x00996633u : before.colour_);
-  EXPECT_TRUE(s.Doc().Doc().Modified());
+  EXPECT_TRUE(s.Doc().Modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
