@@ -6,6 +6,8 @@
 #include <cmath>
 #include <exception>
 
+#include "views/GraphThin.hpp"
+
 namespace Velmara {
 
 namespace {
@@ -100,6 +102,34 @@ class GraphValueTicker : public QCPAxisTicker {
   int usedPixels_ = -1;
 };
 
+// A strip's curve. Crowded, it is drawn as bars per pixel column and the segments between
+// distant columns: a stroke per thick segment through a band of samples costs most of a
+// draw, and the bars cover the same pixels.
+class GraphCurve : public QCPGraph {
+ public:
+  using QCPGraph::QCPGraph;
+  bool crowded_ = false;
+
+ protected:
+  void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+    const QPen pen = painter->pen();
+    if (!crowded_ || pen.style() != Qt::SolidLine || pen.color().alpha() == 0) {
+      QCPGraph::drawLinePlot(painter, lines);
+      return;
+    }
+    std::vector<CurvePoint> points(static_cast<std::size_t>(lines.size()));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const QPointF& p = lines[static_cast<qsizetype>(k)];
+      points[k] = {p.x(), p.y()};
+    }
+    const CurveStrokes strokes = CrowdedCurveStrokes(points, pen.widthF());
+    applyDefaultAntialiasingHint(painter);
+    const QBrush ink = pen.brush();
+    for (const CurveBox& b : strokes.bars_) painter->fillRect(QRectF(QPointF(b.x0_, b.y0_), QPointF(b.x1_, b.y1_)), ink);
+    for (const CurveBox& s : strokes.segments_) painter->drawLine(QLineF(s.x0_, s.y0_, s.x1_, s.y1_));
+  }
+};
+
 GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
   plotLayout()->clear();  // no default axis rect: an empty view shows nothing
   // Curves are wider than a pixel: stroking a long one as one polyline makes a huge
@@ -122,6 +152,7 @@ void GraphCanvas::ClearPlot() {
   plotLayout()->clear();
   rects_.clear();
   graphs_.clear();
+  thinned_.clear();
   timeTickers_.clear();
   valueTickers_.clear();
   title_ = nullptr;
@@ -137,8 +168,6 @@ void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
   title_ = new QCPTextElement(this, QString::fromStdWString(layout.title_));
   plotLayout()->addElement(0, 0, title_);
   margins_ = new QCPMarginGroup(this);
-  QVector<double> keys(static_cast<qsizetype>(plot_.times_.size()));
-  for (std::size_t j = 0; j < plot_.times_.size(); ++j) keys[static_cast<qsizetype>(j)] = static_cast<double>(plot_.times_[j]);
   for (std::size_t i = 0; i < plot_.strips_.size(); ++i) {
     const GraphStrip& strip = plot_.strips_[i];
     const GraphStripLayout* shape = i < layout.strips_.size() ? &layout.strips_[i] : nullptr;
@@ -167,18 +196,20 @@ void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
     timeTickers_.push_back(timeTicker.data());
     valueTickers_.push_back(valueTicker.data());
 
-    QCPGraph* graph = addGraph(time, value);
-    QVector<double> values(static_cast<qsizetype>(strip.values_.size()));
-    for (std::size_t j = 0; j < strip.values_.size(); ++j) values[static_cast<qsizetype>(j)] = strip.values_[j];
-    graph->setData(keys, values, true);
-    graph->setAdaptiveSampling(true);  // bounds the drawing cost of long histories
+    // The data comes at layout, thinned for the strip's width (ThinCurves): sampling it
+    // again would only cost time.
+    auto* graph = new GraphCurve(time, value);
+    graph->setAdaptiveSampling(false);
     rects_.push_back(rect);
     graphs_.push_back(graph);
+    thinned_.emplace_back();
     plotLayout()->setRowStretchFactor(static_cast<int>(i) + 1, shape != nullptr ? shape->stretch_ : 1.0);
   }
   plotLayout()->setRowStretchFactor(0, kTitleStretch);
   ApplyWindows(ResetZoom(plot_));
 }
+
+QCPGraph* GraphCanvas::Curve(std::size_t i) const { return graphs_.at(i); }
 
 void GraphCanvas::ApplyStyle(const GraphStyle& style) {
   const SampleRange shown = VisibleSamples();
@@ -231,6 +262,29 @@ SampleRange GraphCanvas::VisibleSamples() const {
   if (!HasPlot()) return {};
   const QCPRange range = rects_.front()->axis(QCPAxis::atBottom)->range();
   return {NearestSample(plot_.times_, range.lower), NearestSample(plot_.times_, range.upper)};
+}
+
+void GraphCanvas::updateLayout() {
+  QCustomPlot::updateLayout();
+  ThinCurves();
+}
+
+void GraphCanvas::ThinCurves() {
+  for (std::size_t i = 0; i < graphs_.size(); ++i) {
+    const QCPRange range = rects_[i]->axis(QCPAxis::atBottom)->range();
+    const double pixels = std::max(1, rects_[i]->width()) * deviceScale_;
+    const Thinning wanted{range.lower, range.upper, static_cast<std::size_t>(std::lround(pixels))};
+    if (thinned_[i] == wanted) continue;
+    const std::vector<double>& values = plot_.strips_[i].values_;
+    const ThinnedCurve thinned = ThinnedSamples(plot_.times_, values, wanted.x0_, wanted.x1_, wanted.columns_);
+    const std::vector<std::size_t>& kept = thinned.kept_;
+    QVector<QCPGraphData> points(static_cast<qsizetype>(kept.size()));
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      points[static_cast<qsizetype>(k)] = QCPGraphData(static_cast<double>(plot_.times_[kept[k]]), values[kept[k]]);
+    graphs_[i]->data()->set(points, true);
+    graphs_[i]->crowded_ = thinned.crowded_;
+    thinned_[i] = wanted;
+  }
 }
 
 bool GraphCanvas::Zoom(const GraphZoomStep& step) {
