@@ -80,6 +80,9 @@ class GraphCanvas : public QCustomPlot {
   void Leave();
   // Gives each graph the samples its strip shows at its width, unless it has them already.
   void ThinCurves();
+  // Shortens the title and the strips' names to the room they have; true when a label
+  // changed or the ticks were labelled for other places than the strips have now.
+  bool FitLabels();
 
   // What a graph's data was thinned for.
   struct Thinning {
@@ -100,6 +103,8 @@ class GraphCanvas : public QCustomPlot {
   std::vector<GraphTimeTicker*> timeTickers_;
   std::vector<GraphValueTicker*> valueTickers_;
   QCPTextElement* title_ = nullptr;
+  QString fullTitle_;
+  QRect laidOutFor_;  // the viewport the bottom strip's least height was found for
   QCPMarginGroup* margins_ = nullptr;
   QPoint lastLeft_;
   std::function<bool(bool)> busyGuard_;

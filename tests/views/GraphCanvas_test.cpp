@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPicture>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <random>
 
 #include "HistoryFakes.hpp"
@@ -53,7 +57,7 @@ class CanvasTest : public ::testing::Test {
     return VL::BuildGraph(h, kFrom, L"Cella da ... a ...").plot_;
   }
 
-  void Show(std::size_t strips) {
+  void Show(std::size_t strips, QSize size = QSize(kWidth, kHeight)) {
     VL::GraphPlot plot = Plot(strips);
     const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
     canvas_.ShowPlot(std::move(plot), layout);
@@ -61,8 +65,8 @@ class CanvasTest : public ::testing::Test {
     options.gRGB_.v_ = 0x000000FF;  // a red no background uses
     options.gphLTh_.v_ = 1.0f;
     canvas_.ApplyStyle(VL::StyleOf(options, 96, false));
-    canvas_.resize(kWidth, kHeight);
-    image_ = canvas_.toPixmap(kWidth, kHeight).toImage();
+    canvas_.resize(size);
+    image_ = canvas_.toPixmap(size.width(), size.height()).toImage();
   }
 
   // 20,000 noisy samples a minute apart in each of two strips, with a gap in the first.
@@ -223,6 +227,69 @@ TEST_F(CanvasTest, AWiderDeviceGetsMoreSamplesPerCurve) {
   canvas_.toPainter(&painter, 3 * kWidth, kHeight);
 
   EXPECT_GT(canvas_.Curve(1)->dataCount(), 2 * screen);
+}
+
+// Four or six views tiled in the main window leave each strip a few pixels.
+TEST_F(CanvasTest, SmallTiledPlotsKeepTheirLabelsApart) {
+  Show(5);
+  // Tiled smaller and smaller, then back.
+  for (const QSize size : {QSize(kWidth, kHeight), QSize(620, 300), QSize(330, 240), QSize(620, 300)}) {
+    SCOPED_TRACE(size.height());
+    canvas_.resize(size);
+    (void)ScreenImage();
+
+    // Value numbers: inside their strip's rows, never on each other.
+    std::vector<std::pair<double, double>> numbers;  // top and bottom
+    for (std::size_t i = 0; i < canvas_.StripCount(); ++i) {
+      const QCPAxis* value = canvas_.Strip(i)->axis(QCPAxis::atLeft);
+      const QRect rows = canvas_.Strip(i)->outerRect();
+      const double half = QFontMetrics(value->tickLabelFont()).height() / 2.0;
+      for (qsizetype k = 0; k < value->tickVector().size(); ++k) {
+        if (value->tickVectorLabels().value(k).isEmpty()) continue;
+        const double y = value->coordToPixel(value->tickVector()[k]);
+        EXPECT_GE(y - half, rows.top());
+        EXPECT_LE(y + half, rows.bottom() + 1);
+        numbers.emplace_back(y - half, y + half);
+      }
+      // The strip's name, turned upright, fits its rows.
+      EXPECT_LE(QFontMetrics(value->labelFont()).horizontalAdvance(value->label()), rows.height());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t k = 1; k < numbers.size(); ++k) EXPECT_GE(numbers[k].first, numbers[k - 1].second);
+    if (size.height() >= 300) {
+      EXPECT_GE(numbers.size(), canvas_.StripCount()) << "a number per strip";
+    }
+    // Every strip keeps a plotting area, the bottom one at least as high as the others
+    // however tall its time labels, and all of them inside the window.
+    for (std::size_t i = 0; i < canvas_.StripCount(); ++i) EXPECT_GT(canvas_.Strip(i)->height(), 0);
+    EXPECT_LE(canvas_.Strip(canvas_.StripCount() - 1)->outerRect().bottom(), size.height());
+    EXPECT_GE(canvas_.Strip(canvas_.StripCount() - 1)->height(), canvas_.Strip(0)->height() - 1);
+
+    // Time labels: two parallel turned boxes apart along or across their text.
+    const QCPAxis* time = canvas_.Strip(canvas_.StripCount() - 1)->axis(QCPAxis::atBottom);
+    const QFontMetrics metrics(time->tickLabelFont());
+    const double angle = time->tickLabelRotation() * M_PI / 180;
+    std::optional<qsizetype> last;
+    int shown = 0;
+    for (qsizetype k = 0; k < time->tickVector().size(); ++k) {
+      const QString text = time->tickVectorLabels().value(k);
+      if (text.isEmpty()) continue;
+      ++shown;
+      if (last) {
+        const QSize box = metrics.boundingRect(QRect(), Qt::AlignLeft, text)
+                              .size()
+                              .expandedTo(metrics.boundingRect(QRect(), Qt::AlignLeft, time->tickVectorLabels()[*last]).size());
+        const double d = std::abs(time->coordToPixel(time->tickVector()[k]) - time->coordToPixel(time->tickVector()[*last]));
+        EXPECT_TRUE(d * std::abs(std::sin(angle)) >= box.height() || d * std::abs(std::cos(angle)) >= box.width())
+            << "labels " << *last << " and " << k << " " << d << " apart";
+      }
+      last = k;
+    }
+    EXPECT_GE(shown, 1);
+    // The title is shortened to the width rather than cut.
+    const auto* title = static_cast<QCPTextElement*>(canvas_.plotLayout()->element(0, 0));
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), size.width());
+  }
 }
 
 TEST_F(CanvasTest, AnEmptyPlotShowsNoStrip) {
