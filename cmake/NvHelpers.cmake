@@ -19,6 +19,16 @@ function(nv_test name)
   add_dependencies(${name} nv_resources)
   string(REGEX REPLACE "^test_" "" label ${name})
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label} ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home;${NV_TEST_ENVIRONMENT}" ${A_PROPERTIES}
+    PROPERTIES LABELS ${label} ${A_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
+  # The environment goes through a file of our own, read after the discovered tests: the
+  # discovery script splits a list-valued property, so every variable after the first
+  # (the sanitizers' options and suppressions) would be lost.
+  set(environment "HOME=${CMAKE_BINARY_DIR}/test-home" ${NV_TEST_ENVIRONMENT})
+  set(environment_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${environment_file}"
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()

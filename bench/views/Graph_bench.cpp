@@ -128,8 +128,10 @@ void RebuildAndFirstDraw(benchmark::State& state) {
   }
   state.counters["strips"] = static_cast<double>(canvas.StripCount());
   state.counters["samples"] = static_cast<double>(canvas.Plot().times_.size());
-  // QCustomPlot thins what it draws to a few points per pixel column.
-  state.counters["adaptive"] = canvas.Curve(0)->adaptiveSampling() ? 1 : 0;
+  // The canvas thins what it draws to at most four samples per pixel column.
+  double drawn = 0;
+  for (std::size_t i = 0; i < canvas.StripCount(); ++i) drawn += canvas.Curve(i)->dataCount();
+  state.counters["drawn"] = drawn;
 }
 BENCHMARK(RebuildAndFirstDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

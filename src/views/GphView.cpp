@@ -152,8 +152,11 @@ void GphView::PrintPage(QPainter& painter, const PageInfo& page) {
     // Recorded, then replayed scaled: the page keeps its vectors and text.
     QPicture picture;
     {
+      // The curves keep the detail of the device's pixels, not the layout's.
+      canvas_->SetDeviceScale(area.width() / width);
       QCPPainter recorder(&picture);
       canvas_->toPainter(&recorder, width, height);
+      canvas_->SetDeviceScale(1);
     }
     canvas_->ApplyStyle(screen);
     painter.save();

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
+
+#include "views/GraphLabels.hpp"
+#include "views/GraphThin.hpp"
 
 namespace Velmara {
 
@@ -14,6 +18,10 @@ namespace {
 constexpr double kMostTicks = 200;
 // The title row takes only the height of its text.
 constexpr double kTitleStretch = 0.001;
+// Left and right of a strip, as the layout grid has it.
+constexpr int kSideMargin = 15;
+// Layouts after the first that place the labels: the second settles what the first moved.
+constexpr int kLabelPasses = 2;
 
 bool StepFits(const QCPRange& range, double step) { return step > 0 && range.size() / step <= kMostTicks; }
 
@@ -45,11 +53,16 @@ QBrush ToQBrush(const GraphGradient& g) {
 
 // Time labels in the document's strftime-style pattern; the keys are seconds after the
 // period start, the grid step is the zoom rules' (the time axis has no automatic steps).
+// Where the strip is too narrow for every label, only every few grid lines are labelled.
 class GraphTimeTicker : public QCPAxisTicker {
  public:
   long from_ = 0;
   std::wstring pattern_;
   double step_ = 1;
+  QCPAxis* axis_ = nullptr;  // the axis that owns the ticker
+
+  // The labels were chosen for another strip than the layout then made.
+  bool Stale() const { return axis_ != nullptr && axis_->tickLabels() && used_ != axis_->axisRect()->rect(); }
 
  protected:
   double getTickStep(const QCPRange& range) override {
@@ -63,9 +76,28 @@ class GraphTimeTicker : public QCPAxisTicker {
       return {};  // a moment without a local date-time, or a pattern too long to show
     }
   }
+  QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale& locale, QChar formatChar,
+                                     int precision) override {
+    QVector<QString> labels = QCPAxisTicker::createLabelVector(ticks, locale, formatChar, precision);
+    if (axis_ == nullptr || ticks.size() < 2) return labels;
+    used_ = axis_->axisRect()->rect();
+    const QFontMetrics metrics(axis_->tickLabelFont());
+    QSize largest;
+    for (const QString& label : labels)
+      largest = largest.expandedTo(metrics.boundingRect(QRect(), Qt::AlignLeft, label).size());
+    const double step = std::abs(axis_->coordToPixel(ticks[1]) - axis_->coordToPixel(ticks[0]));
+    const int every = TimeLabelEvery(step, largest.width(), largest.height(), axis_->tickLabelRotation());
+    for (qsizetype i = 0; i < labels.size(); ++i)
+      if (i % every != 0) labels[i].clear();
+    return labels;
+  }
+
+ private:
+  QRect used_;
 };
 
 // Value numbers in the document's printf-style pattern; steps automatic or the zoom rules'.
+// A short strip labels only the numbers that fit its rows, apart from each other.
 class GraphValueTicker : public QCPAxisTicker {
  public:
   std::wstring pattern_ = kGraphDefaultNumberPattern;
@@ -73,19 +105,20 @@ class GraphValueTicker : public QCPAxisTicker {
   double step_ = 0.1;
   QCPAxis* axis_ = nullptr;  // the axis that owns the ticker
 
-  // The ticks were made for another strip height than the strip has now (the layout
-  // runs after the ticks): the next replot labels them again.
-  bool Stale() const { return axis_ != nullptr && usedPixels_ != axis_->axisRect()->height(); }
+  // The ticks were made for another strip than the layout then made.
+  bool Stale() const {
+    return axis_ != nullptr && (used_ != axis_->axisRect()->rect() || usedRows_ != axis_->axisRect()->outerRect());
+  }
 
  protected:
   double getTickStep(const QCPRange& range) override {
     every_ = 1;
-    if (axis_ != nullptr) usedPixels_ = axis_->axisRect()->height();
+    if (axis_ != nullptr) used_ = axis_->axisRect()->rect();
     if (autoSteps_ || !StepFits(range, step_)) return QCPAxisTicker::getTickStep(range);
     // Every grid line stays; a low strip labels only every few of them.
     if (axis_ != nullptr) {
       const double readable =
-          ReadableStep(step_, range.size(), usedPixels_, QFontMetrics(axis_->tickLabelFont()).height());
+          ReadableStep(step_, range.size(), used_.height(), QFontMetrics(axis_->tickLabelFont()).height());
       every_ = std::lround(readable / step_);
     }
     return step_;
@@ -94,10 +127,70 @@ class GraphValueTicker : public QCPAxisTicker {
     if (every_ > 1 && std::lround((tick - tickOrigin()) / step_) % every_ != 0) return {};
     return QString::fromStdWString(GraphNumberText(pattern_, tick));
   }
+  QVector<QString> createLabelVector(const QVector<double>& ticks, const QLocale& locale, QChar formatChar,
+                                     int precision) override {
+    QVector<QString> labels = QCPAxisTicker::createLabelVector(ticks, locale, formatChar, precision);
+    if (axis_ == nullptr) return labels;
+    usedRows_ = axis_->axisRect()->outerRect();
+    if (Fit(ticks, labels)) return labels;
+    // None of the labelled ends fits a low strip: a number inside it may.
+    for (qsizetype i = 0; i < labels.size(); ++i) labels[i] = QString::fromStdWString(GraphNumberText(pattern_, ticks[i]));
+    Fit(ticks, labels);
+    return labels;
+  }
 
  private:
+  // Clears the labels that would leave the strip's rows or crowd the one below; true when
+  // one is left.
+  bool Fit(const QVector<double>& ticks, QVector<QString>& labels) const {
+    std::vector<qsizetype> labelled;
+    std::vector<double> pixels;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+      if (labels[i].isEmpty()) continue;
+      labelled.push_back(i);
+      pixels.push_back(axis_->coordToPixel(ticks[i]));
+    }
+    const std::vector<bool> shown =
+        ShownValueLabels(pixels, QFontMetrics(axis_->tickLabelFont()).height(), usedRows_.top(), usedRows_.bottom() + 1);
+    bool any = false;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      if (!shown[k]) labels[labelled[k]].clear();
+      any = any || shown[k];
+    }
+    return any;
+  }
+
   long every_ = 1;
-  int usedPixels_ = -1;
+  QRect used_;
+  QRect usedRows_;
+};
+
+// A strip's curve. Crowded, it is drawn as bars per pixel column and the segments between
+// distant columns: a stroke per thick segment through a band of samples costs most of a
+// draw, and the bars cover the same pixels.
+class GraphCurve : public QCPGraph {
+ public:
+  using QCPGraph::QCPGraph;
+  bool crowded_ = false;
+
+ protected:
+  void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+    const QPen pen = painter->pen();
+    if (!crowded_ || pen.style() != Qt::SolidLine || pen.color().alpha() == 0) {
+      QCPGraph::drawLinePlot(painter, lines);
+      return;
+    }
+    std::vector<CurvePoint> points(static_cast<std::size_t>(lines.size()));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const QPointF& p = lines[static_cast<qsizetype>(k)];
+      points[k] = {p.x(), p.y()};
+    }
+    const CurveStrokes strokes = CrowdedCurveStrokes(points, pen.widthF());
+    applyDefaultAntialiasingHint(painter);
+    const QBrush ink = pen.brush();
+    for (const CurveBox& b : strokes.bars_) painter->fillRect(QRectF(QPointF(b.x0_, b.y0_), QPointF(b.x1_, b.y1_)), ink);
+    for (const CurveBox& s : strokes.segments_) painter->drawLine(QLineF(s.x0_, s.y0_, s.x1_, s.y1_));
+  }
 };
 
 GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
@@ -107,14 +200,6 @@ GraphCanvas::GraphCanvas(QWidget* parent) : QCustomPlot(parent) {
   setPlottingHint(QCP::phFastPolylines, true);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  connect(this, &QCustomPlot::afterReplot, this, [this] {
-    if (size().isEmpty()) return;
-    for (const GraphValueTicker* t : valueTickers_)
-      if (t->Stale()) {
-        replot(rpQueuedReplot);
-        return;
-      }
-  });
 }
 
 void GraphCanvas::ClearPlot() {
@@ -122,9 +207,11 @@ void GraphCanvas::ClearPlot() {
   plotLayout()->clear();
   rects_.clear();
   graphs_.clear();
+  thinned_.clear();
   timeTickers_.clear();
   valueTickers_.clear();
   title_ = nullptr;
+  fullTitle_.clear();
   delete margins_;
   margins_ = nullptr;
   plot_ = GraphPlot();
@@ -134,11 +221,10 @@ void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
   ClearPlot();
   plot_ = std::move(plot);
   if (plot_.strips_.empty() || plot_.times_.empty()) return;
-  title_ = new QCPTextElement(this, QString::fromStdWString(layout.title_));
+  fullTitle_ = QString::fromStdWString(layout.title_);
+  title_ = new QCPTextElement(this, fullTitle_);
   plotLayout()->addElement(0, 0, title_);
   margins_ = new QCPMarginGroup(this);
-  QVector<double> keys(static_cast<qsizetype>(plot_.times_.size()));
-  for (std::size_t j = 0; j < plot_.times_.size(); ++j) keys[static_cast<qsizetype>(j)] = static_cast<double>(plot_.times_[j]);
   for (std::size_t i = 0; i < plot_.strips_.size(); ++i) {
     const GraphStrip& strip = plot_.strips_[i];
     const GraphStripLayout* shape = i < layout.strips_.size() ? &layout.strips_[i] : nullptr;
@@ -160,6 +246,7 @@ void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
     time->setLabel(timeAxis ? QString::fromStdWString(layout.timeLabel_) : QString());
     QSharedPointer<GraphTimeTicker> timeTicker(new GraphTimeTicker);
     timeTicker->from_ = plot_.from_;
+    timeTicker->axis_ = time;
     time->setTicker(timeTicker);
     QSharedPointer<GraphValueTicker> valueTicker(new GraphValueTicker);
     valueTicker->axis_ = value;
@@ -167,18 +254,20 @@ void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
     timeTickers_.push_back(timeTicker.data());
     valueTickers_.push_back(valueTicker.data());
 
-    QCPGraph* graph = addGraph(time, value);
-    QVector<double> values(static_cast<qsizetype>(strip.values_.size()));
-    for (std::size_t j = 0; j < strip.values_.size(); ++j) values[static_cast<qsizetype>(j)] = strip.values_[j];
-    graph->setData(keys, values, true);
-    graph->setAdaptiveSampling(true);  // bounds the drawing cost of long histories
+    // The data comes at layout, thinned for the strip's width (ThinCurves): sampling it
+    // again would only cost time.
+    auto* graph = new GraphCurve(time, value);
+    graph->setAdaptiveSampling(false);
     rects_.push_back(rect);
     graphs_.push_back(graph);
+    thinned_.emplace_back();
     plotLayout()->setRowStretchFactor(static_cast<int>(i) + 1, shape != nullptr ? shape->stretch_ : 1.0);
   }
   plotLayout()->setRowStretchFactor(0, kTitleStretch);
   ApplyWindows(ResetZoom(plot_));
 }
+
+QCPGraph* GraphCanvas::Curve(std::size_t i) const { return graphs_.at(i); }
 
 void GraphCanvas::ApplyStyle(const GraphStyle& style) {
   const SampleRange shown = VisibleSamples();
@@ -198,6 +287,14 @@ void GraphCanvas::ApplyStyle(const GraphStyle& style) {
       axis->setTickLabelFont(font);
       axis->setTickLabelColor(colour);
     }
+    // Room above and below the plotting area for half a value number, so the ends' numbers
+    // stay in their strip's rows (the grid's default of 15 pixels would fill small windows);
+    // low strips get less once laid out (FitLabels).
+    const int half = StripMargin(std::numeric_limits<int>::max(), QFontMetrics(font).height());
+    rect->setMinimumMargins(QMargins(kSideMargin, half, kSideMargin, half));
+    // The bottom strip keeps a plotting area a number high, however tall its time labels;
+    // once laid out, as high as the others (FitLabels).
+    rect->setMinimumSize(0, i + 1 == rects_.size() ? QFontMetrics(font).height() : 0);
     // Counterclockwise as the document stores it; a turned label ends at its tick.
     rect->axis(QCPAxis::atBottom)->setTickLabelRotation(-style.timeLabelAngle_);
     timeTickers_[i]->pattern_ = style.datePattern_;
@@ -231,6 +328,74 @@ SampleRange GraphCanvas::VisibleSamples() const {
   if (!HasPlot()) return {};
   const QCPRange range = rects_.front()->axis(QCPAxis::atBottom)->range();
   return {NearestSample(plot_.times_, range.lower), NearestSample(plot_.times_, range.upper)};
+}
+
+void GraphCanvas::updateLayout() {
+  // On another device or size the bottom strip's share is found again from its least.
+  if (!rects_.empty() && viewport() != laidOutFor_) {
+    laidOutFor_ = viewport();
+    rects_.back()->setMinimumSize(0, QFontMetrics(rects_.back()->axis(QCPAxis::atLeft)->tickLabelFont()).height());
+  }
+  QCustomPlot::updateLayout();
+  // The labels are chosen before the strips are placed: once placed, they are chosen
+  // again for the places the strips got.
+  for (int pass = 0; pass < kLabelPasses && FitLabels(); ++pass) QCustomPlot::updateLayout();
+  ThinCurves();
+}
+
+bool GraphCanvas::FitLabels() {
+  bool changed = false;
+  const auto fit = [&changed](const QString& full, const QFont& font, int room, const QString& now) {
+    const QString text = QFontMetrics(font).elidedText(full, Qt::ElideRight, std::max(room, 0));
+    // Only the ellipsis left says nothing: no text.
+    const QString shown = text == QString(QChar(0x2026)) ? QString() : text;
+    changed = changed || shown != now;
+    return shown;
+  };
+  if (title_ != nullptr) title_->setText(fit(fullTitle_, title_->font(), viewport().width(), title_->text()));
+  if (!rects_.empty()) {
+    std::vector<int> heights;
+    for (const QCPAxisRect* r : rects_) heights.push_back(r->height());
+    const QCPAxis* value = rects_.back()->axis(QCPAxis::atLeft);
+    const int bottom = BottomStripHeight(heights, QFontMetrics(value->tickLabelFont()).height());
+    // A pixel either way is the rounding of the shares.
+    if (std::abs(rects_.back()->minimumSize().height() - bottom) > 1) {
+      rects_.back()->setMinimumSize(0, bottom);
+      changed = true;
+    }
+  }
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    QCPAxis* value = rects_[i]->axis(QCPAxis::atLeft);
+    // Turned upright, a strip's name has the height of its rows.
+    value->setLabel(fit(QString::fromStdWString(plot_.strips_[i].label_), value->labelFont(),
+                        rects_[i]->outerRect().height(), value->label()));
+    const int margin = StripMargin(rects_[i]->outerRect().height(), QFontMetrics(value->tickLabelFont()).height());
+    const QMargins margins(kSideMargin, margin, kSideMargin, margin);
+    if (rects_[i]->minimumMargins() != margins) {
+      rects_[i]->setMinimumMargins(margins);
+      changed = true;
+    }
+    changed = changed || valueTickers_[i]->Stale() || timeTickers_[i]->Stale();
+  }
+  return changed;
+}
+
+void GraphCanvas::ThinCurves() {
+  for (std::size_t i = 0; i < graphs_.size(); ++i) {
+    const QCPRange range = rects_[i]->axis(QCPAxis::atBottom)->range();
+    const double pixels = std::max(1, rects_[i]->width()) * deviceScale_;
+    const Thinning wanted{range.lower, range.upper, static_cast<std::size_t>(std::lround(pixels))};
+    if (thinned_[i] == wanted) continue;
+    const std::vector<double>& values = plot_.strips_[i].values_;
+    const ThinnedCurve thinned = ThinnedSamples(plot_.times_, values, wanted.x0_, wanted.x1_, wanted.columns_);
+    const std::vector<std::size_t>& kept = thinned.kept_;
+    QVector<QCPGraphData> points(static_cast<qsizetype>(kept.size()));
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      points[static_cast<qsizetype>(k)] = QCPGraphData(static_cast<double>(plot_.times_[kept[k]]), values[kept[k]]);
+    graphs_[i]->data()->set(points, true);
+    graphs_[i]->crowded_ = thinned.crowded_;
+    thinned_[i] = wanted;
+  }
 }
 
 bool GraphCanvas::Zoom(const GraphZoomStep& step) {

@@ -17,6 +17,7 @@
 
 namespace Velmara {
 
+class GraphCurve;
 class GraphTimeTicker;
 class GraphValueTicker;
 
@@ -34,7 +35,7 @@ class GraphCanvas : public QCustomPlot {
   std::size_t StripCount() const { return rects_.size(); }
   const GraphPlot& Plot() const { return plot_; }
   QCPAxisRect* Strip(std::size_t i) const { return rects_.at(i); }
-  QCPGraph* Curve(std::size_t i) const { return graphs_.at(i); }
+  QCPGraph* Curve(std::size_t i) const;
 
   // Fonts, colours, curve width, label formats and backgrounds; each strip keeps the
   // samples it shows.
@@ -53,6 +54,10 @@ class GraphCanvas : public QCustomPlot {
   // The status-line text for the pointer at a widget position; empty outside the strips.
   QString PointerTextAt(const QPoint& pos) const;
 
+  // Device pixels per layout pixel while the plot is drawn for a device that scales the
+  // layout (a printed page): the curves keep that many more samples per column.
+  void SetDeviceScale(double scale) { deviceScale_ = scale > 0 ? scale : 1; }
+
   // Called with true before a key, wheel or pointer event is handled and with false after;
   // returns whether the view was busy already, in which case the event is dropped.
   void SetBusyGuard(std::function<bool(bool)> guard) { busyGuard_ = std::move(guard); }
@@ -66,19 +71,40 @@ class GraphCanvas : public QCustomPlot {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Every draw, on screen or on a device, lays out first: the curves are thinned there
+  // for the strips' pixel widths and time windows.
+  void updateLayout() override;
 
  private:
   bool Enter();
   void Leave();
+  // Gives each graph the samples its strip shows at its width, unless it has them already.
+  void ThinCurves();
+  // Shortens the title and the strips' names to the room they have; true when a label
+  // changed or the ticks were labelled for other places than the strips have now.
+  bool FitLabels();
+
+  // What a graph's data was thinned for.
+  struct Thinning {
+    double x0_ = 0;
+    double x1_ = 0;
+    std::size_t columns_ = 0;
+
+    bool operator==(const Thinning&) const = default;
+  };
 
   GraphPlot plot_;
   GraphStyle style_;
   std::vector<QCPAxisRect*> rects_;
-  std::vector<QCPGraph*> graphs_;
+  std::vector<GraphCurve*> graphs_;
+  std::vector<Thinning> thinned_;
+  double deviceScale_ = 1;
   // Owned by their axes; cleared with them.
   std::vector<GraphTimeTicker*> timeTickers_;
   std::vector<GraphValueTicker*> valueTickers_;
   QCPTextElement* title_ = nullptr;
+  QString fullTitle_;
+  QRect laidOutFor_;  // the viewport the bottom strip's least height was found for
   QCPMarginGroup* margins_ = nullptr;
   QPoint lastLeft_;
   std::function<bool(bool)> busyGuard_;

@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPicture>
 #include <QtPrintSupport/QPrinterInfo>
 #include <QtWidgets/QApplication>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <random>
 
 #include "HistoryFakes.hpp"
 #include "LogCapture.hpp"
@@ -50,7 +57,7 @@ class CanvasTest : public ::testing::Test {
     return VL::BuildGraph(h, kFrom, L"Cella da ... a ...").plot_;
   }
 
-  void Show(std::size_t strips) {
+  void Show(std::size_t strips, QSize size = QSize(kWidth, kHeight)) {
     VL::GraphPlot plot = Plot(strips);
     const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
     canvas_.ShowPlot(std::move(plot), layout);
@@ -58,9 +65,80 @@ class CanvasTest : public ::testing::Test {
     options.gRGB_.v_ = 0x000000FF;  // a red no background uses
     options.gphLTh_.v_ = 1.0f;
     canvas_.ApplyStyle(VL::StyleOf(options, 96, false));
-    canvas_.resize(kWidth, kHeight);
-    image_ = canvas_.toPixmap(kWidth, kHeight).toImage();
+    canvas_.resize(size);
+    image_ = canvas_.toPixmap(size.width(), size.height()).toImage();
   }
+
+  // 20,000 noisy samples a minute apart in each of two strips, with a gap in the first.
+  void ShowNoise() {
+    VL::HistoryData h;
+    std::mt19937 random(3);
+    for (long j = 0; j < kNoiseSamples; ++j) h.times_.push_back(60 * j);
+    for (int k = 0; k < 2; ++k) {
+      h.labels_.push_back(L"N" + std::to_wstring(k));
+      std::vector<double> v;
+      for (long j = 0; j < kNoiseSamples; ++j) v.push_back(static_cast<double>(random() % 256));
+      h.values_.push_back(v);
+    }
+    for (long j = 9000; j < 9300; ++j) h.values_[0][static_cast<std::size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
+    VL::GraphPlot plot = VL::BuildGraph(h, kFrom, L"Rumore").plot_;
+    const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
+    canvas_.ShowPlot(std::move(plot), layout);
+    canvas_.ApplyStyle(VL::StyleOf(VL::GraphOptions{}, 96, false));
+    canvas_.resize(kWidth, kHeight);
+  }
+
+  // The image of the canvas with each curve replaced by QCustomPlot's own graph of every
+  // sample, stroked segment by segment.
+  QImage WholeSeriesImage() {
+    const VL::GraphPlot& plot = canvas_.Plot();
+    std::vector<QCPGraph*> whole;
+    for (std::size_t i = 0; i < plot.strips_.size(); ++i) {
+      QCPGraph* curve = canvas_.Curve(i);
+      QCPGraph* graph = canvas_.addGraph(curve->keyAxis(), curve->valueAxis());
+      QVector<double> keys;
+      QVector<double> values;
+      for (std::size_t j = 0; j < plot.times_.size(); ++j) {
+        keys.push_back(static_cast<double>(plot.times_[j]));
+        values.push_back(plot.strips_[i].values_[j]);
+      }
+      graph->setData(keys, values, true);
+      graph->setAdaptiveSampling(false);
+      graph->setPen(curve->pen());
+      graph->setAntialiased(curve->antialiased());
+      curve->setVisible(false);
+      whole.push_back(graph);
+    }
+    const QImage image = ScreenImage();
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      canvas_.removeGraph(whole[i]);
+      canvas_.Curve(i)->setVisible(true);
+    }
+    return image;
+  }
+
+  // Pixels of colour ink in a with none of that colour at or beside them in b.
+  static int StrayInk(const QImage& a, const QImage& b, QRgb ink) {
+    int stray = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) {
+        if (a.pixel(x, y) != ink) continue;
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx)
+            near = b.valid(x + dx, y + dy) && b.pixel(x + dx, y + dy) == ink;
+        stray += near ? 0 : 1;
+      }
+    return stray;
+  }
+
+  // The canvas as the screen shows it after a replot.
+  QImage ScreenImage() {
+    canvas_.replot(QCustomPlot::rpImmediateRefresh);
+    return canvas_.grab().toImage();
+  }
+
+  static constexpr long kNoiseSamples = 20'000;
 
   // Red curve pixels inside a strip's plotting area.
   int CurvePixels(std::size_t strip) const {
@@ -88,7 +166,7 @@ TEST_F(CanvasTest, DrawsOneStackedStripPerParameterWithItsCurve) {
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_GT(CurvePixels(i), 100);
-    EXPECT_TRUE(canvas_.Curve(i)->adaptiveSampling());
+    EXPECT_FALSE(canvas_.Curve(i)->adaptiveSampling()) << "the canvas thins the curves itself";
     EXPECT_EQ(canvas_.Strip(i)->axis(QCPAxis::atLeft)->label(), QString("P%1").arg(i));
     if (i > 0) {
       EXPECT_GE(canvas_.Strip(i)->outerRect().top(), canvas_.Strip(i - 1)->outerRect().bottom());
@@ -104,6 +182,114 @@ TEST_F(CanvasTest, DrawsOneStackedStripPerParameterWithItsCurve) {
   const QColor corner = image_.pixelColor(top.left() + 3, top.top() + 3);
   EXPECT_GT(corner.red(), 180);
   EXPECT_GT(corner.blue(), 180);
+}
+
+TEST_F(CanvasTest, LongCurvesAreThinnedToTheStripWidthYetDrawTheSamePixelsAsTheWholeSeries) {
+  ShowNoise();
+  (void)ScreenImage();
+  const QCPAxis* time = canvas_.Strip(0)->axis(QCPAxis::atBottom);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(time->coordToPixel(60.0 * 12'345), 50), QPointF(),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&canvas_, &press);
+  QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, "+");
+  // All samples, then a half and a quarter of them: still crowded every time.
+  for (int zoom = 0; zoom < 3; ++zoom) {
+    SCOPED_TRACE(zoom);
+    if (zoom > 0) QApplication::sendEvent(&canvas_, &plus);
+
+    const QImage thinned = ScreenImage();
+
+    for (std::size_t i = 0; i < 2; ++i) {
+      const QCPAxisRect* strip = canvas_.Strip(i);
+      const QCPRange window = strip->axis(QCPAxis::atBottom)->range();
+      EXPECT_FALSE(canvas_.Curve(i)->adaptiveSampling());
+      EXPECT_LE(canvas_.Curve(i)->dataCount(), 4 * (strip->width() + 1) + 3);
+      EXPECT_LT(canvas_.Curve(i)->dataCount(), (window.upper - window.lower) / 60 * 0.6);
+      // The drawn samples reach past the strip's window on both sides.
+      EXPECT_LE(canvas_.Curve(i)->data()->constBegin()->key, window.lower);
+      EXPECT_GE((canvas_.Curve(i)->data()->constEnd() - 1)->key, window.upper);
+    }
+    const QImage whole = WholeSeriesImage();
+    const QRgb ink = canvas_.Curve(0)->pen().color().rgb();
+    // Thick segments may end a pixel apart; never further.
+    EXPECT_EQ(StrayInk(whole, thinned, ink), 0);
+    EXPECT_EQ(StrayInk(thinned, whole, ink), 0);
+  }
+}
+
+TEST_F(CanvasTest, AWiderDeviceGetsMoreSamplesPerCurve) {
+  ShowNoise();
+  (void)ScreenImage();
+  const int screen = canvas_.Curve(1)->dataCount();
+  QPicture page;
+  QCPPainter painter(&page);
+
+  canvas_.toPainter(&painter, 3 * kWidth, kHeight);
+
+  EXPECT_GT(canvas_.Curve(1)->dataCount(), 2 * screen);
+}
+
+// Four or six views tiled in the main window leave each strip a few pixels.
+TEST_F(CanvasTest, SmallTiledPlotsKeepTheirLabelsApart) {
+  Show(5);
+  // Tiled smaller and smaller, then back.
+  for (const QSize size : {QSize(kWidth, kHeight), QSize(620, 300), QSize(330, 240), QSize(620, 300)}) {
+    SCOPED_TRACE(size.height());
+    canvas_.resize(size);
+    (void)ScreenImage();
+
+    // Value numbers: inside their strip's rows, never on each other.
+    std::vector<std::pair<double, double>> numbers;  // top and bottom
+    for (std::size_t i = 0; i < canvas_.StripCount(); ++i) {
+      const QCPAxis* value = canvas_.Strip(i)->axis(QCPAxis::atLeft);
+      const QRect rows = canvas_.Strip(i)->outerRect();
+      const double half = QFontMetrics(value->tickLabelFont()).height() / 2.0;
+      for (qsizetype k = 0; k < value->tickVector().size(); ++k) {
+        if (value->tickVectorLabels().value(k).isEmpty()) continue;
+        const double y = value->coordToPixel(value->tickVector()[k]);
+        EXPECT_GE(y - half, rows.top());
+        EXPECT_LE(y + half, rows.bottom() + 1);
+        numbers.emplace_back(y - half, y + half);
+      }
+      // The strip's name, turned upright, fits its rows.
+      EXPECT_LE(QFontMetrics(value->labelFont()).horizontalAdvance(value->label()), rows.height());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t k = 1; k < numbers.size(); ++k) EXPECT_GE(numbers[k].first, numbers[k - 1].second);
+    if (size.height() >= 300) {
+      EXPECT_GE(numbers.size(), canvas_.StripCount()) << "a number per strip";
+    }
+    // Every strip keeps a plotting area, the bottom one at least as high as the others
+    // however tall its time labels, and all of them inside the window.
+    for (std::size_t i = 0; i < canvas_.StripCount(); ++i) EXPECT_GT(canvas_.Strip(i)->height(), 0);
+    EXPECT_LE(canvas_.Strip(canvas_.StripCount() - 1)->outerRect().bottom(), size.height());
+    EXPECT_GE(canvas_.Strip(canvas_.StripCount() - 1)->height(), canvas_.Strip(0)->height() - 1);
+
+    // Time labels: two parallel turned boxes apart along or across their text.
+    const QCPAxis* time = canvas_.Strip(canvas_.StripCount() - 1)->axis(QCPAxis::atBottom);
+    const QFontMetrics metrics(time->tickLabelFont());
+    const double angle = time->tickLabelRotation() * M_PI / 180;
+    std::optional<qsizetype> last;
+    int shown = 0;
+    for (qsizetype k = 0; k < time->tickVector().size(); ++k) {
+      const QString text = time->tickVectorLabels().value(k);
+      if (text.isEmpty()) continue;
+      ++shown;
+      if (last) {
+        const QSize box = metrics.boundingRect(QRect(), Qt::AlignLeft, text)
+                              .size()
+                              .expandedTo(metrics.boundingRect(QRect(), Qt::AlignLeft, time->tickVectorLabels()[*last]).size());
+        const double d = std::abs(time->coordToPixel(time->tickVector()[k]) - time->coordToPixel(time->tickVector()[*last]));
+        EXPECT_TRUE(d * std::abs(std::sin(angle)) >= box.height() || d * std::abs(std::cos(angle)) >= box.width())
+            << "labels " << *last << " and " << k << " " << d << " apart";
+      }
+      last = k;
+    }
+    EXPECT_GE(shown, 1);
+    // The title is shortened to the width rather than cut.
+    const auto* title = static_cast<QCPTextElement*>(canvas_.plotLayout()->element(0, 0));
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), size.width());
+  }
 }
 
 TEST_F(CanvasTest, AnEmptyPlotShowsNoStrip) {
