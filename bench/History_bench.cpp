@@ -3,20 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include <unistd.h>
 
-#include "base/LockedLog.hpp"
-#include "base/ProgramFolder.hpp"
-#include "base/TimeStamp.hpp"
-#include "base/Utf8.hpp"
+#include "BenchModels.hpp"
+#include "MasterLogFile.hpp"
 #include "catalogue/InstrTables.hpp"
-#include "catalogue/LoadXmlResources.hpp"
 #include "catalogue/ParamLists.hpp"
 #include "history/HistoryReader.hpp"
 
@@ -38,30 +33,17 @@ struct LogFixture {
   std::string error;
 
   LogFixture() {
-    VL::ActivityLog().SetTap([](std::string_view) {});
-    error = VL::ToUtf8(VL::LoadXmlResources(VL::ResourceFolder(), false));
-    VL::ActivityLog().SetTap({});
-    if (!error.empty()) return;
+    if (!VL::LoadShippedResources()) {
+      error = "the shipped resources did not load";
+      return;
+    }
     params = VL::InstrByCode(L"K633B1")->Params();
     const std::size_t size = VL::ImageSize(VL::ReadingParams(params));
     folder = fs::temp_directory_path() / ("nv_history_bench_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     file = folder / "VL_Master_Log_0001.txt";
-    std::FILE* out = std::fopen(file.c_str(), "w");
-    std::mt19937 random(7);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string line;
-    for (long i = 0; i < kLines; ++i) {
-      line = VL::TimeStampTextA(kStart + i * kStep) + " : ";
-      for (std::size_t b = 0; b < size; ++b) {
-        const unsigned v = random() & 0xFF;
-        line += kHex[v >> 4];
-        line += kHex[v & 15];
-      }
-      line += '\n';
-      std::fwrite(line.data(), 1, line.size(), out);
-    }
-    std::fclose(out);
+    if (!VL::WriteMasterLog(file, size, kLines, kStart, kStep, VL::LogBytes::Random))
+      error = "the master log could not be written";
   }
   ~LogFixture() {
     std::error_code ignored;

@@ -6,21 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QtWidgets/QApplication>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "base/LockedLog.hpp"
-#include "base/ProgramFolder.hpp"
-#include "base/TimeStamp.hpp"
-#include "base/Utf8.hpp"
+#include "BenchModels.hpp"
+#include "MasterLogFile.hpp"
 #include "catalogue/InstrTables.hpp"
-#include "catalogue/LoadXmlResources.hpp"
 #include "catalogue/ParamLists.hpp"
 #include "history/HistoryReader.hpp"
 #include "views/GphView.hpp"
@@ -48,10 +43,10 @@ struct GraphFixture {
   std::string error;
 
   explicit GraphFixture(bool smooth) {
-    VL::ActivityLog().SetTap([](std::string_view) {});
-    error = VL::ToUtf8(VL::LoadXmlResources(VL::ResourceFolder(), false));
-    VL::ActivityLog().SetTap({});
-    if (!error.empty()) return;
+    if (!VL::LoadShippedResources()) {
+      error = "the shipped resources did not load";
+      return;
+    }
     params = VL::InstrByCode(L"K633B1")->Params();
     const VL::ParList readings = VL::ReadingParams(params);
     if (readings.size() < kStrips) {
@@ -65,21 +60,8 @@ struct GraphFixture {
              ("nv_graph_bench_" + std::to_string(::getpid()) + (smooth ? "_smooth" : "_noise"));
     fs::create_directories(folder);
     file = folder / "VL_Master_Log_0001.txt";
-    std::FILE* out = std::fopen(file.c_str(), "w");
-    std::mt19937 random(7);
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string line;
-    for (long i = 0; i < kSamples; ++i) {
-      line = VL::TimeStampTextA(kStart + i * kStep) + " : ";
-      for (std::size_t b = 0; b < size; ++b) {
-        const unsigned v = smooth ? (b * 37 + static_cast<unsigned>(i / 50)) & 0xFF : random() & 0xFF;
-        line += kHex[v >> 4];
-        line += kHex[v & 15];
-      }
-      line += '\n';
-      std::fwrite(line.data(), 1, line.size(), out);
-    }
-    std::fclose(out);
+    if (!VL::WriteMasterLog(file, size, kSamples, kStart, kStep, smooth ? VL::LogBytes::Rising : VL::LogBytes::Random))
+      error = "the master log could not be written";
   }
   ~GraphFixture() {
     std::error_code ignored;

@@ -12,6 +12,7 @@
 
 #include "HistoryFakes.hpp"
 #include "LogCapture.hpp"
+#include "OffscreenApplication.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
 #include "framework/PrintJob.hpp"
@@ -62,15 +63,7 @@ struct FakeDocument {
 
 class GphViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_views_widgets";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics (the input devices of key events) outlive it.
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { Velmara::Test::StartOffscreenApplication(); }
 
   const VL::Test::RomeClock clock_;
   FakeDocument doc_;

@@ -20,6 +20,7 @@
 
 #include "HistoryFakes.hpp"
 #include "LogCapture.hpp"
+#include "OffscreenApplication.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
 
@@ -34,15 +35,7 @@ constexpr int kHeight = 700;
 // One application for the whole test program, on the offscreen platform.
 class CanvasTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_views_widgets";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics (the input devices of key events) outlive it.
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { Velmara::Test::StartOffscreenApplication(); }
 
   // 60 samples a minute apart; strip k is a ramp with its own slope.
   static VL::GraphPlot Plot(std::size_t strips) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 
+#include "OffscreenApplication.hpp"
 #include "SilentLine.hpp"
 #include "TestCatalogue.hpp"
 #include "base/LockedLog.hpp"
@@ -23,15 +24,7 @@ namespace Velmara::Test {
 
 class ViewWidgets : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_views_widgets";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own statics may go first at exit.
-    new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { Velmara::Test::StartOffscreenApplication(); }
   void SetUp() override {
     UseTestCatalogue();
     SetCurrentLanguage(0);
