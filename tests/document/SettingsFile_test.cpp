@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LogCapture.hpp"
+#include "SettingTexts.hpp"
 #include "TempDir.hpp"
 #include "TestCatalogue.hpp"
 #include "base/Assert.hpp"
@@ -29,25 +30,11 @@ class SettingsFileTest : public ::testing::Test {
     path_ = FromUtf8((dir_ / "s\u00e9t.vlxs").string());
   }
 
-  // Values of the K631B5 settings P_SET1, P_SET2, P_BIT from their texts.
-  InstrParValues Values(const Node& n, const std::vector<std::wstring>& texts) {
-    InstrParValues out;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      const auto& range = *n.Params()[n.SettingPositions()[k]]->Range();
-      boost::any v = range.DefaultValue();
-      EXPECT_TRUE(TextToValue(range, texts[k], v, false)) << ToUtf8(texts[k]);
-      out.push_back(v);
-    }
-    return out;
+  static InstrParValues Values(const Node& n, const std::vector<std::wstring>& texts) {
+    return Velmara::Test::SettingValuesOf(n, texts);
   }
-
-  std::vector<std::wstring> Texts(const Node& n, const InstrParValues& values) {
-    std::vector<std::wstring> out;
-    for (std::size_t k = 0; k < values.size(); ++k)
-      out.push_back(values[k].empty() ? L"(empty)"
-                                      : ValueToText(*n.Params()[n.SettingPositions()[k]]->Range(),
-                                                    values[k], false));
-    return out;
+  static std::vector<std::wstring> Texts(const Node& n, const InstrParValues& values) {
+    return Velmara::Test::SettingTextsOf(n, values);
   }
 
   Velmara::Test::TempDir dir_;

@@ -2,6 +2,7 @@
 
 #include "LogCapture.hpp"
 #include "ShippedCatalogue.hpp"
+#include "SettingTexts.hpp"
 #include "TempDir.hpp"
 #include "network/Node.hpp"
 #include "values/ValueText.hpp"
@@ -20,24 +21,12 @@ class FormLoadTest : public ::testing::Test {
     path_ = FromUtf8((dir_ / "other.vlxs").string());
   }
 
-  static InstrParValues Values(const Node& n, const std::vector<std::wstring>& texts) {
-    InstrParValues out;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      const auto& range = *n.Params()[n.SettingPositions()[k]]->Range();
-      boost::any v = range.NewValue();
-      EXPECT_TRUE(TextToValue(range, texts[k], v, false)) << ToUtf8(texts[k]);
-      out.push_back(v);
-    }
-    return out;
-  }
 
+  static InstrParValues Values(const Node& n, const std::vector<std::wstring>& texts) {
+    return Velmara::Test::SettingValuesOf(n, texts);
+  }
   static std::vector<std::wstring> Texts(const Node& n, const InstrParValues& values) {
-    std::vector<std::wstring> out;
-    for (std::size_t k = 0; k < values.size(); ++k)
-      out.push_back(values[k].empty() ? L"(empty)"
-                                      : ValueToText(*n.Params()[n.SettingPositions()[k]]->Range(),
-                                                    values[k], false));
-    return out;
+    return Velmara::Test::SettingTextsOf(n, values);
   }
 
   // K631B5 settings: TEMP_SP, TEMP_DIFF, DEFR_INT, TEMP_HI_AL, TEMP_LO_AL, AL_DELAY, ADDR.
