@@ -16,6 +16,7 @@
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "dialogs/EOMore.hpp"
+#include "document/VlxDoc.hpp"
 #include "dialogs/InstrEdit.hpp"
 #include "framework/DialogBuilder.hpp"
 #include "framework/MdiChildFrame.hpp"
@@ -23,6 +24,7 @@
 #include "framework/MenuBuilder.hpp"
 #include "framework/Modal.hpp"
 #include "framework/StdCommands.hpp"
+#include "network/UserCommands.hpp"
 
 namespace Velmara {
 
@@ -60,6 +62,22 @@ void ShootMenu(TheApp& app, int popupIndex, const QString& folder, const QString
   Settle();
   Save(menu, folder, name);
   menu.hide();
+}
+
+// The serial dialogue of one reception of every instrument, with troubleshooting switched on
+// for the picture only.
+void ShootSerial(TheApp& app, const QString& folder) {
+  VlxDoc& doc = app.Document()->Doc();
+  const bool was = doc.Troubleshooting();
+  if (!was && !doc.ToggleTroubleshoot()) return;
+  for (int address : doc.Addresses()) {
+    if (!doc.PostNetworkCommand(ReceptionCommand(address, false))) break;
+  }
+  Settle(100);  // about 3 s: each reception is a few records at the line's speed
+  ShootView(app, ViewKind::Serial, folder, QStringLiteral("serial-view"));
+  if (!was && !doc.ToggleTroubleshoot()) {
+    ErrorLog() << TimeStampText() << " Screenshots: troubleshooting stayed on\n";
+  }
 }
 
 // The edit dialog of the first instrument, its advanced options and the global options;
@@ -123,7 +141,7 @@ void TakeScreenshots(TheApp& app, const QString& folder) {
   if (app.Document() != nullptr) {
     ShootView(app, ViewKind::Status, folder, QStringLiteral("status-view"));
     ShootView(app, ViewKind::Options, folder, QStringLiteral("options-view"));
-    ShootView(app, ViewKind::Serial, folder, QStringLiteral("serial-view"));
+    ShootSerial(app, folder);
     ShootGraphic(app, folder);
     if (const auto addresses = app.Document()->Doc().Addresses(); !addresses.empty())
       ShootView(app, ViewKind::Program, folder, QStringLiteral("program-view"), addresses.front());
