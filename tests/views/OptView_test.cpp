@@ -84,17 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ViewWidgets, OptionsViewDrawsTheTextsOfTheLastChange) {
   AddInstruments(3);
   OptView view(*doc_);
-  const auto drawn = [&view] {
-    PageRecorder device(1600, 400, 96);
-    {
-      QPainter painter(&device);
-      painter.setTransform(MetricMap{96, 96, QPointF()}.Transform());
-      view.OnDraw(painter, UnitRect{0, 0, 20000, -1000});
-    }
-    QStringList texts;
-    for (const auto& t : device.Engine().texts_) texts << t.text_;
-    return texts;
-  };
+  const auto drawn = [&view] { return DrawnTexts(view, 1600, 400, UnitRect{0, 0, 20000, -1000}); };
   const QStringList first = drawn();
   Node node = *doc_->NodeCopy(2);
   NodeOpt opt = node.Opt();

@@ -4,12 +4,17 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
+#include <QStringList>
 #include <QLineF>
 #include <QPointF>
 #include <QString>
 #include <QTransform>
 
 #include <vector>
+
+#include "framework/MetricMap.hpp"
+#include "framework/ScrollView.hpp"
 
 namespace Velmara::Test {
 
@@ -70,5 +75,19 @@ class PageRecorder : public QPaintDevice {
   int dpi_;
   mutable RecordingEngine engine_;
 };
+
+// The texts a view's drawing of `area` (0.1 mm, y up) puts on a 96-dpi page, in drawing order.
+template <class View>
+QStringList DrawnTexts(View& view, int width, int height, const UnitRect& area) {
+  PageRecorder device(width, height, 96);
+  {
+    QPainter painter(&device);
+    painter.setTransform(MetricMap{96, 96, QPointF()}.Transform());
+    view.OnDraw(painter, area);
+  }
+  QStringList texts;
+  for (const auto& t : device.Engine().texts_) texts << t.text_;
+  return texts;
+}
 
 }  // namespace Velmara::Test

@@ -157,17 +157,7 @@ TEST_F(ViewWidgets, SerialViewGrowingPastItsHeightLeavesNothingStale) {
 TEST_F(ViewWidgets, SerialViewShowsTheDecodedTraceOnlyWhenAsked) {
   doc_->SerialTroubleshootText(L":02180184000F52 to be sent by PC\n");
   SerView view(*doc_);
-  const auto drawn = [&view] {
-    PageRecorder device(800, 200, 96);
-    {
-      QPainter painter(&device);
-      painter.setTransform(MetricMap{96, 96, QPointF()}.Transform());
-      view.OnDraw(painter, UnitRect{0, 0, 2000, -500});
-    }
-    QStringList texts;
-    for (const auto& t : device.Engine().texts_) texts << t.text_;
-    return texts.join('\n');
-  };
+  const auto drawn = [&view] { return DrawnTexts(view, 800, 200, UnitRect{0, 0, 2000, -500}).join('\n'); };
   EXPECT_FALSE(view.TraceShown());
   EXPECT_FALSE(drawn().contains("EN CTW_Trace_Read"));
   view.SetTraceShown(true);
