@@ -17,11 +17,8 @@ using namespace Velmara;
 
 void AdvancedOptionsDialogOpen(benchmark::State& state) {
   OffscreenApp();
-  const std::wstring& code = LargestModel();
-  if (code.empty()) {
-    state.SkipWithError("the shipped resources did not load");
-    return;
-  }
+  const std::wstring& code = LargestModelOrSkip(state);
+  if (code.empty()) return;
   Node node(code);
   KnowDefaultSettings(node);
   const OptionLists lists = OptionListsOf(node);
@@ -43,11 +40,8 @@ BENCHMARK(AdvancedOptionsDialogOpen)->Unit(benchmark::kMillisecond);
 // The part of the above before the dialog is shown: the controls created, placed, filled.
 void AdvancedOptionsDialogBuild(benchmark::State& state) {
   OffscreenApp();
-  const std::wstring& code = LargestModel();
-  if (code.empty()) {
-    state.SkipWithError("the shipped resources did not load");
-    return;
-  }
+  const std::wstring& code = LargestModelOrSkip(state);
+  if (code.empty()) return;
   Node node(code);
   const OptionLists lists = OptionListsOf(node);
   const MoreValues values{node.Values(), false, false, true};
@@ -60,11 +54,8 @@ BENCHMARK(AdvancedOptionsDialogBuild)->Unit(benchmark::kMillisecond);
 
 void EditDialogOpen(benchmark::State& state) {
   OffscreenApp();
-  const std::wstring& code = LargestModel();
-  if (code.empty()) {
-    state.SkipWithError("the shipped resources did not load");
-    return;
-  }
+  const std::wstring& code = LargestModelOrSkip(state);
+  if (code.empty()) return;
   Node node(code);
   for (auto _ : state) {
     InstrEdit dialog(1, node, true, true);

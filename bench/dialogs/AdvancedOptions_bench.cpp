@@ -15,11 +15,8 @@ using namespace Velmara;
 
 
 void AdvancedOptionsOpen(benchmark::State& state) {
-  const std::wstring& code = LargestModel();
-  if (code.empty()) {
-    state.SkipWithError("the shipped resources did not load");
-    return;
-  }
+  const std::wstring& code = LargestModelOrSkip(state);
+  if (code.empty()) return;
   Node node(code);
   KnowDefaultSettings(node);
   const OptionLists lists = OptionListsOf(node);
@@ -34,11 +31,8 @@ void AdvancedOptionsOpen(benchmark::State& state) {
 BENCHMARK(AdvancedOptionsOpen)->Unit(benchmark::kMicrosecond);
 
 void AdvancedOptionsDefaultsAndAccept(benchmark::State& state) {
-  const std::wstring& code = LargestModel();
-  if (code.empty()) {
-    state.SkipWithError("the shipped resources did not load");
-    return;
-  }
+  const std::wstring& code = LargestModelOrSkip(state);
+  if (code.empty()) return;
   Node node(code);
   OptionLists lists = OptionListsOf(node);
   MoreTable table = BuildMoreTable(node.Params(), lists, true);

@@ -35,6 +35,12 @@ const std::wstring& LargestModel() {
   return best;
 }
 
+const std::wstring& LargestModelOrSkip(benchmark::State& state) {
+  const std::wstring& code = LargestModel();
+  if (code.empty()) state.SkipWithError("the shipped resources did not load");
+  return code;
+}
+
 InstrPars KnowDefaultSettings(Node& node) {
   InstrPars settings;
   for (std::size_t pos : node.SettingPositions()) settings.push_back(node.Params()[pos]->DefaultValue());

@@ -1,6 +1,8 @@
 // Shipped-model set-ups the benchmarks share.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 #include "network/Node.hpp"
@@ -13,6 +15,9 @@ bool LoadShippedResources();
 
 // The shipped model with the most parameters; empty when the resources did not load.
 const std::wstring& LargestModel();
+
+// The same, or empty after marking the benchmark skipped with the reason.
+const std::wstring& LargestModelOrSkip(benchmark::State& state);
 
 // Gives the node its parameters' default values as the latest settings, as after a reception;
 // returns them.

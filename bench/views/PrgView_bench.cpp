@@ -32,11 +32,8 @@ std::unique_ptr<VlxDoc> OpenDocument(const std::wstring& code, int rows) {
 
 void ProgramViewOfLargestModel(benchmark::State& state) {
   OffscreenApp();
-  const std::wstring& code = LargestModel();
-  if (code.empty()) {
-    state.SkipWithError("the shipped resources did not load");
-    return;
-  }
+  const std::wstring& code = LargestModelOrSkip(state);
+  if (code.empty()) return;
   auto doc = OpenDocument(code, static_cast<int>(state.range(0)));
   if (!doc) {
     state.SkipWithError("no document");

@@ -16,11 +16,8 @@ using namespace Velmara;
 
 
 void ProgramFormOfLargestModel(benchmark::State& state) {
-  const std::wstring& code = LargestModel();
-  if (code.empty()) {
-    state.SkipWithError("the shipped resources did not load");
-    return;
-  }
+  const std::wstring& code = LargestModelOrSkip(state);
+  if (code.empty()) return;
   Node node(code);
   const InstrPars settings = KnowDefaultSettings(node);
   const InstrPars values = node.Values();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "catalogue/DictTokens.hpp"
+#include "dialogs/WholeNumber.hpp"
 #include "network/TaskRange.hpp"
 
 namespace Velmara {
@@ -19,19 +20,6 @@ const std::vector<DialogLabel>& GlobalOptionsTexts() {
   };
   return texts;
 }
-
-namespace {
-
-std::optional<long long> ReadInteger(const std::wstring& text) {
-  std::wistringstream in(text);
-  long long value = 0;
-  if (!(in >> value)) return std::nullopt;
-  wchar_t extra = 0;
-  if (in >> extra) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 DialogValues ShowGlobalOptions(const NetOptions& options) {
   DialogValues v;
@@ -50,7 +38,7 @@ std::optional<DialogError> AcceptGlobalOptions(const DialogValues& values, NetOp
   std::optional<DialogError> error;
   // The framework's two checks: an integer at all, then its range.
   auto integer = [&](int id, long long low, long long high, bool ranged) -> long long {
-    const auto v = ReadInteger(values.Text(id));
+    const auto v = ReadWholeNumber<long long>(values.Text(id));
     if (error) return 0;
     if (!v)
       error = DialogError{id, IntegerMessage()};

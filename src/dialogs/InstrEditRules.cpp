@@ -5,6 +5,7 @@
 
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
+#include "dialogs/WholeNumber.hpp"
 #include "network/TaskRange.hpp"
 #include "values/ValueText.hpp"
 
@@ -78,17 +79,6 @@ std::wstring SecondsToDaysText(long seconds) {
 
 namespace {
 
-// The whole text as one number, blanks around it allowed.
-template <class T>
-std::optional<T> ReadWhole(const std::wstring& text) {
-  std::wistringstream in(text);
-  T value{};
-  if (!(in >> value)) return std::nullopt;
-  wchar_t extra = 0;
-  if (in >> extra) return std::nullopt;
-  return value;
-}
-
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
 
 std::wstring LabelOf(int id) {
@@ -114,7 +104,7 @@ struct Reader {
     if (dayForm_) {
       seconds = ParseDhmsTotal(text);  // beyond the day form's cap it is refused, not cut
     } else {
-      seconds = ReadWhole<long long>(text);
+      seconds = ReadWholeNumber<long long>(text);
     }
     if (!seconds) {
       Fail(id, Translate(dayForm_ ? CTW_Edit_Not_Dhms : CTW_Edit_Not_Seconds) + L" " + Quoted(text));
@@ -162,7 +152,7 @@ struct Reader {
 }  // namespace
 
 std::optional<long long> DaysTextToSeconds(const std::wstring& text) {
-  const auto days = ReadWhole<double>(text);
+  const auto days = ReadWholeNumber<double>(text);
   if (!days || !std::isfinite(*days)) return std::nullopt;
   // Far beyond every accepted interval, far inside long long.
   const double seconds = std::floor(*days * 86400.0 + 0.1);
@@ -200,7 +190,7 @@ std::optional<DialogError> AcceptInstrEdit(const DialogValues& values, bool dayF
   NodeOpt o = copy.opt_;
   o.nm_ = values.Text(kName);
   o.act_ = values.Check(kActive);
-  if (const auto from = ReadWhole<int>(values.Text(kCopyFrom)))
+  if (const auto from = ReadWholeNumber<int>(values.Text(kCopyFrom)))
     o.cpyAdvFrm_ = *from;
   else if (!r.error_)
     r.error_ = DialogError{kCopyFrom, IntegerMessage()};

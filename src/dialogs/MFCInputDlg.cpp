@@ -12,22 +12,12 @@
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "dialogs/DialogControls.hpp"
+#include "dialogs/WholeNumber.hpp"
 #include "framework/Modal.hpp"
 
 namespace Velmara {
 
 namespace {
-
-// The whole text as one number, blanks around it allowed.
-template <class N>
-std::optional<N> ReadWhole(const std::wstring& text) {
-  std::wistringstream in(text);
-  N value{};
-  if (!(in >> value)) return std::nullopt;
-  wchar_t extra = 0;
-  if (in >> extra) return std::nullopt;
-  return value;
-}
 
 std::wstring TextOf(int value) { return std::to_wstring(value); }
 std::wstring TextOf(float value) {
@@ -39,12 +29,12 @@ std::wstring TextOf(const std::wstring& value) { return value; }
 
 // Reads the text into the value; the message when it does not read.
 std::optional<std::wstring> ReadInto(const std::wstring& text, std::optional<int>& value) {
-  value = ReadWhole<int>(text);
+  value = ReadWholeNumber<int>(text);
   return value ? std::nullopt : std::optional(IntegerMessage());
 }
 
 std::optional<std::wstring> ReadInto(const std::wstring& text, std::optional<float>& value) {
-  value = ReadWhole<float>(text);
+  value = ReadWholeNumber<float>(text);
   if (value && !std::isfinite(*value)) value.reset();
   return value ? std::nullopt : std::optional(NumberMessage());
 }
