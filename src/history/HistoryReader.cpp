@@ -250,7 +250,6 @@ class LogReader {
     const std::string_view line(begin, static_cast<std::size_t>(end - begin));
     if (noLinkBeyond || line.find(kNoLink) != std::string_view::npos) return true;
     if (t > to_) return false;
-    last_ = t;  // also when the rest of the line turns out unusable
 
     if (end - p < kStampRest) return true;
     p += kStampRest;
@@ -280,6 +279,9 @@ class LogReader {
       started_ = true;
       Expect(t, offset, static_cast<std::uint64_t>(end - begin) + 1);
     }
+    // Only a taken readings line sets the time to beat: a settings line or a damaged line
+    // of the same second must not hide the readings logged with it.
+    last_ = t;
     sink_.Sample(sinceFrom, decoded_.data());
     return true;
   }
