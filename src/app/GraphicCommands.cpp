@@ -162,6 +162,7 @@ void ExportExcelCommand(TheApp& app, DocHost& doc) {
     switch (message.kind_) {
       case ExcelExportMessage::Kind::Beep:
         Beep(BeepKind::Information);
+        app.Frame().SetMessage(QString::fromStdWString(message.text_));
         break;
       case ExcelExportMessage::Kind::Information:
         ShowMessage(parent, QString::fromStdWString(message.text_), MessageIcon::Information);

@@ -11,7 +11,15 @@ std::wstring ExcelExportFileName(const Node& node, int address, std::time_t when
   return SettingsFileName(node, address, when) + L"." + kExcelExtension;
 }
 
-ExcelExportMessage ExcelExportMessageOf(const ExcelExportResult& result) {
+std::wstring ReadingsWrittenText(std::size_t readings, const std::wstring& path) {
+  return std::to_wstring(readings) + (readings == 1 ? L" reading" : L" readings") + L" written to " + path + L".";
+}
+
+ExcelExportMessage ExcelExportMessageOf(const ExcelExportResult& result, const std::wstring& path) {
+  if (result.noReadings_)
+    return {ExcelExportMessage::Kind::Information,
+            L"No readings to export in this period: no workbook was written." +
+                (result.reason_.empty() ? std::wstring() : L"\n(" + FromUtf8(result.reason_) + L")")};
   if (!result.ok_) {
     const std::wstring why = result.reason_.empty() ? L"unknown failure" : FromUtf8(result.reason_);
     return {ExcelExportMessage::Kind::Error, L"The workbook was not written: " + why + L"."};
@@ -28,8 +36,9 @@ ExcelExportMessage ExcelExportMessageOf(const ExcelExportResult& result) {
            std::to_wstring(result.samplesRead_ - kExcelMaxSamples) +
            L" left out): export a shorter period for the rest.";
   }
-  if (cut.empty()) return {ExcelExportMessage::Kind::Beep, {}};
-  return {ExcelExportMessage::Kind::Information, cut};
+  const std::wstring written = ReadingsWrittenText(result.samplesWritten_, path);
+  if (cut.empty()) return {ExcelExportMessage::Kind::Beep, written};
+  return {ExcelExportMessage::Kind::Information, written + L"\n" + cut};
 }
 
 void RunExcelExportCommand(const ExcelExportCommandUi& ui,
@@ -40,7 +49,7 @@ void RunExcelExportCommand(const ExcelExportCommandUi& ui,
   if (!period) return;
   const std::wstring path = ui.pickFile_(proposedName(address));
   if (path.empty()) throw std::runtime_error("length of file name==0");
-  ui.tell_(ExcelExportMessageOf(ui.export_(address, period->from_, period->to_, path)));
+  ui.tell_(ExcelExportMessageOf(ui.export_(address, period->from_, period->to_, path), path));
 }
 
 }  // namespace Velmara

@@ -24,8 +24,8 @@ std::wstring ExcelExportFileName(const Node& node, int address, std::time_t when
 // What the user is told when the export has run.
 struct ExcelExportMessage {
   enum class Kind {
-    Beep,         // written in full: the information sound only
-    Information,  // written, but the sheet limits left something out
+    Beep,         // written in full: the information sound, text_ for the status line
+    Information,  // written, but the sheet limits left something out; or nothing to write
     Error,        // not written
   };
   Kind kind_ = Kind::Beep;
@@ -34,9 +34,12 @@ struct ExcelExportMessage {
   bool operator==(const ExcelExportMessage&) const = default;
 };
 
-// The beep for a complete workbook; the parameters and samples left out by the sheet
-// limits; the reason of a failure.
-ExcelExportMessage ExcelExportMessageOf(const ExcelExportResult& result);
+// "12 readings written to PATH."
+std::wstring ReadingsWrittenText(std::size_t readings, const std::wstring& path);
+
+// The beep and the count of readings for a complete workbook; the count and what the sheet
+// limits left out; a period without readings; the reason of a failure.
+ExcelExportMessage ExcelExportMessageOf(const ExcelExportResult& result, const std::wstring& path);
 
 // The windows the command opens, in order.
 struct ExcelExportCommandUi {

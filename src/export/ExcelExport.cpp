@@ -1,6 +1,7 @@
 #include "export/ExcelExport.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <stdexcept>
 
@@ -34,6 +35,17 @@ YX::Cell& At(YX::Worksheet& sheet, std::size_t row, std::size_t column) {
 ExcelExportResult Write(const ExcelExportTexts& texts,
                         const std::function<HistoryData()>& readHistory, long from,
                         const std::wstring& dateFormat, const std::wstring& path) {
+  // The history first: a period without readings leaves no file, and a file the user had
+  // chosen to replace stays as it was.
+  const HistoryData history = readHistory();
+  if (history.times_.empty()) {
+    ExcelExportResult none;
+    none.noReadings_ = true;
+    none.reason_ = history.error_;
+    none.paramsRead_ = history.labels_.size();
+    return none;
+  }
+
   YX::Workbook book(1);
   YX::Worksheet& sheet = *book.Sheet(0);
   At(sheet, 0, 0).SetText(texts.title_);
@@ -52,7 +64,6 @@ ExcelExportResult Write(const ExcelExportTexts& texts,
     At(sheet, kHeaderRow, c).SetFormat(header);
   }
 
-  const HistoryData history = readHistory();
   const std::size_t params = std::min(kExcelMaxParams, history.labels_.size());
   for (std::size_t i = 0; i < params; ++i) {
     At(sheet, kHeaderRow, kFirstParamColumn + i).SetText(history.labels_[i]);
@@ -77,9 +88,12 @@ ExcelExportResult Write(const ExcelExportTexts& texts,
   }
 
   const bool saved = book.SaveAs(path);
-  ExcelExportResult result{saved,
-                           saved ? std::string() : "the workbook cannot be written: " + book.LastError(),
-                           history.labels_.size(), history.times_.size()};
+  ExcelExportResult result;
+  result.ok_ = saved;
+  if (!saved) result.reason_ = "the workbook cannot be written: " + book.LastError();
+  result.paramsRead_ = history.labels_.size();
+  result.samplesRead_ = history.times_.size();
+  result.samplesWritten_ = saved ? samples : 0;
   book.Close();
   return result;
 }
@@ -105,7 +119,14 @@ std::wstring ExcelTitleText(const std::wstring& appName, std::time_t now) {
   return appName + L" - " + kVersionText + L" - " + HistoryStampText(now);
 }
 
-double ExcelDayNumber(long t) { return (static_cast<double>(t) + 2209165200.0) / 86400.0; }
+double ExcelDayNumber(long t) {
+  // Days from 1899-12-30, the spreadsheet's day 0, to 1970-01-01.
+  constexpr double kEpochDay = 25569.0;
+  const std::time_t when = t;
+  std::tm local{};
+  if (::localtime_r(&when, &local) == nullptr) throw std::range_error("a sample time without a local time");
+  return kEpochDay + (static_cast<double>(t) + static_cast<double>(local.tm_gmtoff)) / 86400.0;
+}
 
 ExcelExportResult WriteHistoryWorkbook(const ExcelExportTexts& texts,
                                        const std::function<HistoryData()>& readHistory, long from,

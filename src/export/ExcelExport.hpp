@@ -38,29 +38,35 @@ struct ExcelExportTexts {
 struct ExcelExportResult {
   bool ok_ = false;
   std::string reason_;
-  std::size_t paramsRead_ = 0;   // parameters in the history (the sheet takes kExcelMaxParams)
-  std::size_t samplesRead_ = 0;  // samples in the history (the sheet takes kExcelMaxSamples)
+  std::size_t paramsRead_ = 0;      // parameters in the history (the sheet takes kExcelMaxParams)
+  std::size_t samplesRead_ = 0;     // samples in the history (the sheet takes kExcelMaxSamples)
+  std::size_t samplesWritten_ = 0;  // data rows of the saved sheet
+  // Not written because the period holds no readings; reason_ is empty when none were
+  // logged, or says why the master log could not be read. Nothing was saved.
+  bool noReadings_ = false;
 };
 
 // appName " - " kVersionText " - " the local time as "YYYY-MM-DD HH:MM:SS".
 std::wstring ExcelTitleText(const std::wstring& appName, std::time_t now);
 
-// The spreadsheet day number shown for a time: (t + 2209165200) / 86400, that is the
-// days since 1899-12-30 of the moment one hour after t in UTC, whatever the time zone.
+// The spreadsheet day number of a time: the days since 1899-12-30 of t's local wall-clock
+// time, daylight saving included, so that it shows what the date text beside it shows.
+// Throws std::range_error when t has no local time.
 double ExcelDayNumber(long t);
 
 // What one export writes, gathered inside the export's guard.
 struct ExcelExportInput {
   ExcelExportTexts texts_;
   std::wstring dateFormat_;                   // strftime-style, for column C
-  std::function<HistoryData()> readHistory_;  // run between the two saves
+  std::function<HistoryData()> readHistory_;  // run before the first save
 };
 
-// Writes the workbook: the three text rows, a first save (the write test), the header row
-// with the labels, one row per sample (seconds, day number, date text of dateFormat, the
-// values) up to the limits, and the final save. readHistory runs between the two saves.
-// Any exception is caught: the error log gets the time stamp and "Error in ExcelExport()",
-// the file stays as the last completed save left it.
+// Reads the history, then writes the workbook: the three text rows, a first save (the
+// write test), the header row with the labels, one row per sample (seconds, day number,
+// date text of dateFormat, the values) up to the limits, and the final save. A history
+// without samples writes nothing (noReadings_). Any exception is caught: the error log gets
+// the time stamp and "Error in ExcelExport()", the file stays as the last completed save
+// left it.
 ExcelExportResult WriteHistoryWorkbook(const ExcelExportTexts& texts,
                                        const std::function<HistoryData()>& readHistory, long from,
                                        const std::wstring& dateFormat, const std::wstring& path);

@@ -283,8 +283,9 @@ struct ExportCase {
   Answers::Cancel cancel;
   bool fileCancelled;
   const char* folder;  // where the workbook goes, below the plant's folder
-  const char* says;    // in the message box, or the error log for a cancelled file
+  const char* says;    // in the message box, the status line, or the error log for a cancelled file
   bool written;
+  int samples = 3;     // readings lines in the master log
 };
 
 void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
@@ -295,7 +296,7 @@ TEST_P(ExportCommand, FollowsPickPeriodFileExportAndTells) {
   const ExportCase& c = GetParam();
   VT::BeepRecorder beeps;
   const VT::LogCapture errors(ErrorLog());
-  Plant p;
+  Plant p(c.samples);
   Answers answers(p.end - kDay, p.end, false, c.cancel);
   QString proposed;
   const fs::path target = p.dir / c.folder / "plant.xls";
@@ -308,7 +309,8 @@ TEST_P(ExportCommand, FollowsPickPeriodFileExportAndTells) {
   p.app.Frame().RunCommand(Cmd::kExportExcel);
 
   EXPECT_EQ(fs::exists(target), c.written);
-  const std::string told = answers.messages_.join("\n").toStdString() + errors.Text();
+  const std::string told = answers.messages_.join("\n").toStdString() + errors.Text() +
+                           p.app.Frame().Status().PaneText(0).toStdString();
   if (c.says[0] != '\0') {
     EXPECT_NE(told.find(c.says), std::string::npos) << told;
   }
@@ -327,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExportCase{"InstrumentCancelled", Answers::Cancel::Instrument, false, ".", "", false},
                       ExportCase{"PeriodCancelled", Answers::Cancel::Period, false, ".", "", false},
                       ExportCase{"FileCancelled", Answers::Cancel::None, true, ".", "length of file name==0", false},
-                      ExportCase{"Written", Answers::Cancel::None, false, ".", "", true},
+                      ExportCase{"Written", Answers::Cancel::None, false, ".", "3 readings written to ", true},
+                      ExportCase{"NoReadings", Answers::Cancel::None, false, ".",
+                                 "No readings to export in this period: no workbook was written.", false, 0},
                       ExportCase{"FolderMissing", Answers::Cancel::None, false, "missing",
                                  "The workbook was not written: ", false}),
     [](const auto& param) { return std::string(param.param.name); });

@@ -20,7 +20,7 @@ struct FakeUi {
   int address = 7;
   std::optional<VL::PickedPeriod> period = VL::PickedPeriod{100, 200, false};
   std::wstring path = L"/tmp/out.xls";
-  VL::ExcelExportResult result{true, "", 2, 10};
+  VL::ExcelExportResult result{true, "", 2, 10, 10};
 
   std::vector<std::string> calls;
   std::wstring proposed;
@@ -104,17 +104,30 @@ TEST(ExcelExportCommand, MessagesSayWhatTheSheetLimitsLeftOutAndWhyAFailureHappe
     VL::ExcelExportResult result;
     VL::ExcelExportMessage message;
   };
+  VL::ExcelExportResult empty;
+  empty.noReadings_ = true;
+  VL::ExcelExportResult noLog = empty;
+  noLog.reason_ = "cannot open the master log /d/VL_Master_Log_0007.txt: No such file or directory";
   const Case cases[] = {
-      {"complete", {true, "", 253, 65533}, {Kind::Beep, L""}},
-      {"too many parameters", {true, "", 300, 10},
-       {Kind::Information, L"The sheet holds the first 253 of 300 parameters (47 left out)."}},
-      {"too many samples", {true, "", 3, 70000},
-       {Kind::Information, L"The sheet holds the first 65533 of 70000 samples (4467 left out): "
+      {"complete", {true, "", 253, 65533, 65533}, {Kind::Beep, L"65533 readings written to /tmp/out.xls."}},
+      {"one reading", {true, "", 2, 1, 1}, {Kind::Beep, L"1 reading written to /tmp/out.xls."}},
+      {"too many parameters", {true, "", 300, 10, 10},
+       {Kind::Information, L"10 readings written to /tmp/out.xls.\n"
+                           L"The sheet holds the first 253 of 300 parameters (47 left out)."}},
+      {"too many samples", {true, "", 3, 70000, 65533},
+       {Kind::Information, L"65533 readings written to /tmp/out.xls.\n"
+                           L"The sheet holds the first 65533 of 70000 samples (4467 left out): "
                            L"export a shorter period for the rest."}},
-      {"both", {true, "", 254, 65534},
-       {Kind::Information, L"The sheet holds the first 253 of 254 parameters (1 left out).\n"
+      {"both", {true, "", 254, 65534, 65533},
+       {Kind::Information, L"65533 readings written to /tmp/out.xls.\n"
+                           L"The sheet holds the first 253 of 254 parameters (1 left out).\n"
                            L"The sheet holds the first 65533 of 65534 samples (1 left out): "
                            L"export a shorter period for the rest."}},
+      {"no readings", empty,
+       {Kind::Information, L"No readings to export in this period: no workbook was written."}},
+      {"no master log", noLog,
+       {Kind::Information, L"No readings to export in this period: no workbook was written.\n"
+                           L"(cannot open the master log /d/VL_Master_Log_0007.txt: No such file or directory)"}},
       {"failed", {false, "the workbook cannot be written: Permission denied", 0, 0},
        {Kind::Error, L"The workbook was not written: the workbook cannot be written: Permission denied."}},
       {"failed without a reason", {false, "", 0, 0},
@@ -123,6 +136,6 @@ TEST(ExcelExportCommand, MessagesSayWhatTheSheetLimitsLeftOutAndWhyAFailureHappe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
 
-    EXPECT_EQ(VL::ExcelExportMessageOf(c.result), c.message);
+    EXPECT_EQ(VL::ExcelExportMessageOf(c.result, L"/tmp/out.xls"), c.message);
   }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,7 +96,7 @@ TEST(ExcelExport, WritesTitleHeaderAndOneRowPerSample) {
   }
 }
 
-TEST(ExcelExport, KeepsWithinTheSheetLimitsAndWritesEmptyPeriods) {
+TEST(ExcelExport, KeepsWithinTheSheetLimits) {
   struct Case {
     const char* name;
     std::size_t params;
@@ -102,7 +105,6 @@ TEST(ExcelExport, KeepsWithinTheSheetLimitsAndWritesEmptyPeriods) {
     int columns;
   };
   const Case cases[] = {
-      {"no samples: title, period and header", 2, 0, 3, 5},
       {"more parameters than columns", 300, 2, 5, 256},
       {"more samples than rows", 1, 65540, 65536, 4},
   };
@@ -125,34 +127,110 @@ TEST(ExcelExport, KeepsWithinTheSheetLimitsAndWritesEmptyPeriods) {
     ASSERT_EQ(book.sheets.size(), 1u);
     EXPECT_EQ(book.sheets[0].rows, c.rows);
     EXPECT_EQ(book.sheets[0].columns, c.columns);
+    EXPECT_EQ(result.samplesWritten_, static_cast<std::size_t>(c.rows - 3));
     EXPECT_EQ(Text(book, 2, c.columns - 1), "P" + std::to_string(c.columns - 4));
-    if (c.samples > 0) {
-      EXPECT_EQ(Number(book, c.rows - 1, c.columns - 1), 1.5);
-      EXPECT_EQ(Number(book, c.rows - 1, 0), kFrom + c.rows - 4.0);
-    }
+    EXPECT_EQ(Number(book, c.rows - 1, c.columns - 1), 1.5);
+    EXPECT_EQ(Number(book, c.rows - 1, 0), kFrom + c.rows - 4.0);
   }
 }
 
-TEST(ExcelExport, FailuresSayWhatHappenedAndKeepTheLastSave) {
+// The day number is the local wall-clock time of the sample, as the date text beside it.
+TEST(ExcelExport, DayNumbersFollowTheLocalClockOfTheDateText) {
+  struct Case {
+    const char* zone;
+    long t;
+    const char* text;  // the local time of t, which column B must show
+  };
+  const Case cases[] = {
+      {"UTC0", 1299225903, "2011-03-04 08:05:03"},
+      {VL::Test::kRomeZone, 1299225903, "2011-03-04 09:05:03"},
+      // The last second of winter time in Rome and the first of summer time.
+      {VL::Test::kRomeZone, 1301187599, "2011-03-27 01:59:59"},
+      {VL::Test::kRomeZone, 1301187600, "2011-03-27 03:00:00"},
+      {VL::Test::kRomeZone, 1309500000, "2011-07-01 08:00:00"},
+      {VL::Test::kNewYorkZone, 1299225903, "2011-03-04 03:05:03"},
+      {VL::Test::kNewYorkZone, 1309500000, "2011-07-01 02:00:00"},
+  };
+  const VL::Test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.text);
+    const VL::Test::ZoneClock clock(c.zone);
+    VL::HistoryData history;
+    history.times_ = {c.t - kFrom};
+    history.labels_ = {L"T"};
+    history.values_ = {{1.0}};
+    const std::wstring path = (dir / "zone.xls").wstring();
+
+    const auto result = VL::WriteHistoryWorkbook(kTexts, [&] { return history; }, kFrom, L"%Y-%m-%d %H:%M:%S", path);
+    const VL::Test::XlsBook book = VL::Test::ReadXls(path);
+
+    ASSERT_TRUE(result.ok_) << result.reason_;
+    EXPECT_EQ(Text(book, 3, 2), c.text);
+    // The serial day of the text: days from 1899-12-30 plus the fraction of the day.
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    ASSERT_EQ(std::sscanf(c.text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se), 6);
+    const double expected =
+        25569.0 + static_cast<double>(VL::DaysFromCivil(y, mo, d)) + (h * 3600 + mi * 60 + se) / 86400.0;
+    EXPECT_NEAR(Number(book, 3, 1), expected, 1e-9);
+  }
+}
+
+TEST(ExcelExport, APeriodWithoutReadingsWritesNoFileAndKeepsTheOldOne) {
+  const VL::Test::TempDir dir;
+  dir.Write("old.xls", "the user's earlier workbook");
+  VL::HistoryData unreadable;
+  unreadable.labels_ = {L"T"};
+  unreadable.values_ = {{}};
+  unreadable.error_ = "cannot open the master log /x: No such file or directory";
+
+  const auto none = VL::WriteHistoryWorkbook(
+      kTexts, [] { return VL::HistoryData{{}, {{}, {}}, {L"T", L"H"}, ""}; }, kFrom, L"%H",
+      (dir / "none.xls").wstring());
+  const auto kept = VL::WriteHistoryWorkbook(kTexts, [&] { return unreadable; }, kFrom, L"%H",
+                                             (dir / "old.xls").wstring());
+
+  EXPECT_FALSE(none.ok_);
+  EXPECT_TRUE(none.noReadings_);
+  EXPECT_EQ(none.reason_, "");
+  EXPECT_EQ(none.samplesWritten_, 0u);
+  EXPECT_FALSE(fs::exists(dir / "none.xls"));
+  EXPECT_TRUE(kept.noReadings_);
+  EXPECT_EQ(kept.reason_, unreadable.error_);
+  EXPECT_EQ(VL::Test::ReadFile(dir / "old.xls"), "the user's earlier workbook");
+}
+
+TEST(ExcelExport, FailuresSayWhatHappenedAndLeaveNoFileBehind) {
   const VL::Test::TempDir dir;
   const VL::Test::LogCapture errors(VL::ErrorLog());
+  VL::HistoryData one;
+  one.times_ = {1};
+  one.labels_ = {L"T"};
+  one.values_ = {{2.0}};
+  fs::create_directory(dir / "locked");
+  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool locked = ::access((dir / "locked").c_str(), W_OK) != 0;  // root writes anyway
 
-  const auto unwritable = VL::WriteHistoryWorkbook(
-      kTexts, [] { return VL::HistoryData{}; }, kFrom, L"%H", (dir / "none" / "x.xls").wstring());
+  const auto missing = VL::WriteHistoryWorkbook(
+      kTexts, [&] { return one; }, kFrom, L"%H", (dir / "none" / "x.xls").wstring());
+  const auto unwritable =
+      VL::WriteHistoryWorkbook(kTexts, [&] { return one; }, kFrom, L"%H", (dir / "locked" / "x.xls").wstring());
   const std::string quietLog = errors.Text();
   const auto thrown = VL::WriteHistoryWorkbook(
       kTexts, []() -> VL::HistoryData { throw std::runtime_error("log vanished"); }, kFrom, L"%H",
       (dir / "half.xls").wstring());
-  const VL::Test::XlsBook half = VL::Test::ReadXls(dir / "half.xls");
+  fs::permissions(dir / "locked", fs::perms::owner_all);
 
-  EXPECT_FALSE(unwritable.ok_);
-  EXPECT_FALSE(unwritable.reason_.empty());
+  EXPECT_FALSE(missing.ok_);
+  EXPECT_NE(missing.reason_.find((dir / "none").string()), std::string::npos) << missing.reason_;
   EXPECT_FALSE(fs::exists(dir / "none"));
+  if (locked) {
+    EXPECT_FALSE(unwritable.ok_);
+    EXPECT_NE(unwritable.reason_.find((dir / "locked").string()), std::string::npos) << unwritable.reason_;
+    EXPECT_TRUE(fs::is_empty(dir / "locked"));
+  }
   EXPECT_EQ(quietLog, "");
   EXPECT_FALSE(thrown.ok_);
   EXPECT_EQ(thrown.reason_, "log vanished");
   EXPECT_TRUE(IsStampThenFailure(errors.Text())) << errors.Text();
-  EXPECT_EQ(half.sheets.at(0).rows, 3);
-  EXPECT_EQ(Text(half, 0, 0), "Titolo");
-  EXPECT_EQ(VL::FromUtf8(Text(half, 2, 0)), VL::kExcelWriteTestText);
+  EXPECT_FALSE(fs::exists(dir / "half.xls"));
 }

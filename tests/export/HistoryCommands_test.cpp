@@ -68,6 +68,20 @@ TEST_F(HistoryCommandsTest, WorkbookTextsFollowTheDocumentsLanguage) {
   EXPECT_EQ(book.sheets.at(0).rows, 4);
 }
 
+TEST_F(HistoryCommandsTest, ExportCountsTheReadingsAndWritesNothingForAnEmptyPeriod) {
+  const std::string xls = (dir_ / "cella.xls").string();
+  const std::string empty = (dir_ / "vuota.xls").string();
+  std::string said;
+
+  const int code = RunTool(VL::Tool::RunExportXlsCommand, {docPath_, "5", "--from", "1", "--to", "4000000000", xls}, &said);
+  const int none = RunTool(VL::Tool::RunExportXlsCommand, {docPath_, "5", "--from", "1", "--to", "2", empty});
+
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(said.find("written " + xls + ": 1 reading\n"), std::string::npos) << said;
+  EXPECT_EQ(none, 1);
+  EXPECT_FALSE(std::filesystem::exists(empty));
+}
+
 TEST_F(HistoryCommandsTest, HistoryRunsInTheDocumentsLanguage) {
   std::string csv;
 

@@ -59,25 +59,35 @@ inline ParList FakeParams(const std::vector<std::pair<std::wstring, bool>>& entr
 
 // Central European time while alive (one hour ahead of UTC in winter, two in summer), so
 // that local date texts are known whatever the machine's zone.
-class RomeClock {
+// Sets the process's time zone (a POSIX TZ text, so that no zone files are needed) for its
+// lifetime.
+class ZoneClock {
  public:
-  RomeClock() {
+  explicit ZoneClock(const char* zone) {
     if (const char* tz = std::getenv("TZ")) old_ = tz;
-    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    ::setenv("TZ", zone, 1);
     ::tzset();
   }
-  ~RomeClock() {
+  ~ZoneClock() {
     if (old_)
       ::setenv("TZ", old_->c_str(), 1);
     else
       ::unsetenv("TZ");
     ::tzset();
   }
-  RomeClock(const RomeClock&) = delete;
-  RomeClock& operator=(const RomeClock&) = delete;
+  ZoneClock(const ZoneClock&) = delete;
+  ZoneClock& operator=(const ZoneClock&) = delete;
 
  private:
   std::optional<std::string> old_;
+};
+
+inline constexpr const char* kRomeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
+inline constexpr const char* kNewYorkZone = "EST5EDT,M3.2.0,M11.1.0";
+
+class RomeClock : public ZoneClock {
+ public:
+  RomeClock() : ZoneClock(kRomeZone) {}
 };
 
 // A master log line as the logger writes it: time stamp, separator, image digits.

@@ -243,12 +243,21 @@ int RunExportXlsCommand(int argc, char** argv) {
   const ExcelExportResult result = ExcelExport(args.address, doc, DocumentFolder(args.doc),
                                                args.from, args.to, FromUtf8(args.out));
 
+  if (result.noReadings_) {
+    std::fprintf(stderr, "norvane-tool: no readings of instrument %d in the period: %s was not written%s%s\n",
+                 args.address, args.out.c_str(), result.reason_.empty() ? "" : "; ", result.reason_.c_str());
+    return 1;
+  }
   if (!result.ok_) {
     std::fprintf(stderr, "norvane-tool: the workbook %s was not written: %s\n", args.out.c_str(),
                  result.reason_.c_str());
     return 1;
   }
-  std::printf("written %s\n", args.out.c_str());
+  std::printf("written %s: %zu reading%s\n", args.out.c_str(), result.samplesWritten_,
+              result.samplesWritten_ == 1 ? "" : "s");
+  if (result.samplesRead_ > result.samplesWritten_)
+    std::printf("the sheet holds the first %zu of %zu readings: export a shorter period for the rest\n",
+                result.samplesWritten_, result.samplesRead_);
   return 0;
 }
 
