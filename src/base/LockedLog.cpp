@@ -1,6 +1,10 @@
 #include "base/LockedLog.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 
@@ -14,9 +18,10 @@ LockedLog::~LockedLog() { Close(); }
 
 bool LockedLog::Open(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = std::fopen(file.c_str(), "a");
-  failed_ = file_ == nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  do fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  while (fd_ < 0 && errno == EINTR);
+  failed_ = fd_ < 0;
   return !failed_;
 }
 
@@ -27,15 +32,14 @@ void LockedLog::SetFallback(Fallback fallback) {
 
 void LockedLog::Close() {
   std::lock_guard lock(mutex_);
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   failed_ = false;
 }
 
 void LockedLog::Flush() {
   std::lock_guard lock(mutex_);
-  if (file_ != nullptr) std::fflush(file_);
-  else std::fflush(fallback_ == Fallback::StdErr ? stderr : stdout);
+  if (fd_ < 0) std::fflush(fallback_ == Fallback::StdErr ? stderr : stdout);
 }
 
 void LockedLog::SetTap(Tap tap) {
@@ -50,8 +54,24 @@ void LockedLog::Write(std::string_view utf8) {
     return;
   }
   if (failed_) return;
-  std::FILE* out = file_ != nullptr ? file_ : (fallback_ == Fallback::StdErr ? stderr : stdout);
+  if (fd_ >= 0) {
+    // Straight to the file, no buffer of our own: what was logged is there for a reader at
+    // once and survives a crash or a kill. One write per insertion keeps the order.
+    const char* p = utf8.data();
+    std::size_t left = utf8.size();
+    while (left > 0) {
+      const ssize_t put = ::write(fd_, p, left);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return;  // a full disk loses the text, never the program
+      p += put;
+      left -= static_cast<std::size_t>(put);
+    }
+    return;
+  }
+  std::FILE* out = fallback_ == Fallback::StdErr ? stderr : stdout;
   std::fwrite(utf8.data(), 1, utf8.size(), out);
+  // Standard output to a pipe or the journal is block buffered: a line must not wait there.
+  std::fflush(out);
 }
 
 LockedLog& LockedLog::operator<<(std::wstring_view text) {

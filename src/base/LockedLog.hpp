@@ -13,8 +13,10 @@ namespace Velmara {
 
 // One log with its own mutex. Each insertion takes the mutex for itself only, so an
 // entry built from several insertions may interleave with another thread's entry,
-// but no character is ever torn. Text is written as UTF-8.
-// Until Open() succeeds the log writes to its fallback stream (stderr or stdout).
+// but no character is ever torn. Text is written as UTF-8, each insertion straight to the
+// file (no buffer in the process), so the file shows every entry as soon as it is written.
+// Until Open() succeeds the log writes to its fallback stream (stderr or stdout), flushed
+// after every insertion.
 class LockedLog {
  public:
   enum class Fallback { StdErr, StdOut };
@@ -31,6 +33,7 @@ class LockedLog {
   // standard output for their own results).
   void SetFallback(Fallback fallback);
   void Close();
+  // Flushes the fallback stream; the file needs none.
   void Flush();
 
   LockedLog& operator<<(std::wstring_view text);
@@ -59,7 +62,7 @@ class LockedLog {
 
   std::mutex mutex_;  // protects every member below
   Fallback fallback_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;  // the open file, appended to
   bool failed_ = false;  // Open() failed: writes are dropped
   Tap tap_;
 };

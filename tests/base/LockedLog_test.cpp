@@ -1,6 +1,10 @@
 #include "base/LockedLog.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <string>
 #include <thread>
@@ -37,6 +41,29 @@ TEST(LockedLog, FileGrowsByAppendingAcrossOpenings) {
   }
 
   EXPECT_EQ(VL::Test::ReadFile(file), "\nfirst\nsecond 42 \xc2\xb0" "C");
+}
+
+// A reader of the file (an operator, a script, tail -f) sees each entry as it is written,
+// and a process killed right after keeps it.
+TEST(LockedLog, EveryInsertionIsInTheFileAtOnceAndSurvivesAKill) {
+  VL::Test::TempDir dir;
+  const auto file = dir / "log.txt";
+  VL::LockedLog log(VL::LockedLog::Fallback::StdOut);
+  ASSERT_TRUE(log.Open(file));
+
+  log << "\n" << "1797207080 00:11:20 12/14/26" << " Opening document named: " << L"/srv/cella.vlxd";
+  const std::string seen = VL::Test::ReadFile(file);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    log << "\nlast words";
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+  EXPECT_EQ(seen, "\n1797207080 00:11:20 12/14/26 Opening document named: /srv/cella.vlxd");
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(VL::Test::ReadFile(file), seen + "\nlast words");
 }
 
 TEST(LockedLog, UnopenableFileDropsWritesSilently) {
