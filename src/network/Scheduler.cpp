@@ -93,13 +93,18 @@ TaskView ViewOf(const NodeOpt& o, NodeSt& st, CommTask task) {
   return {o.xr_, o.xs_, o.xt_, st.xn_};
 }
 
-// Moves a next time onto its grid, never backwards.
-void AdvanceIfPassed(std::atomic<long>& next, long interval, std::time_t now) {
+}  // namespace
+
+void Scheduler::AdvanceIfPassed(int address, CommTask task, std::atomic<long>& next, long interval,
+                                std::time_t now) {
   const long n = next.load();
-  if (n < now) next.store(Advance(n, interval, now));
+  if (n < now) Store(address, task, next, Advance(n, interval, now));
 }
 
-}  // namespace
+void Scheduler::Store(int address, CommTask task, std::atomic<long>& next, long value) {
+  next.store(value);
+  waitedFor_[{address, static_cast<int>(task)}] = value;
+}
 
 Scheduler::Scheduler(CommOps ops, Clock clock)
     : ops_(std::move(ops)), shared_(std::make_shared<const CommOps>(ops_)), clock_(std::move(clock)) {
@@ -137,9 +142,9 @@ bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task
   const std::time_t now = clock_();
   if (DueNow(o.act_, view.enabled, view.interval, view.next.load(), now)) {
     WarnIfBehind(address, task, view.next.load(), view.interval, now);
-    view.next.store(Advance(view.next.load(), view.interval, now));
-    if (task == CommTask::ReadingsReg) AdvanceIfPassed(st.xn_, o.xs_, now);
-    if (task == CommTask::SettingsReg) AdvanceIfPassed(st.yn_, o.ys_, now);
+    Store(address, task, view.next, Advance(view.next.load(), view.interval, now));
+    if (task == CommTask::ReadingsReg) AdvanceIfPassed(address, CommTask::ReadingsRx, st.xn_, o.xs_, now);
+    if (task == CommTask::SettingsReg) AdvanceIfPassed(address, CommTask::SettingsRx, st.yn_, o.ys_, now);
   } else {
     const bool valid = readings ? node.ReadingsValid() : node.SettingsValid();
     // A start-up task advances nothing: it is tried on every pass until it succeeds.
@@ -175,11 +180,13 @@ TaskResult PerformReception(const CommOps& ops, const Node& node, int address, C
 }
 
 void Scheduler::WarnIfBehind(int address, CommTask task, long next, long interval, std::time_t now) {
-  // Only for a node already served in this run: after an open the stored times may be long
-  // past, which is no sign of an overloaded line.
-  const bool known = !served_.insert({address, static_cast<int>(task)}).second;
+  // Only against a due time this scheduler set and then waited for: the times of an opened
+  // document may be long past, a new node's is 0, an edited one's was set by the user; none
+  // of these is a sign of an overloaded line.
+  const auto waited = waitedFor_.find({address, static_cast<int>(task)});
+  if (waited == waitedFor_.end() || waited->second != next) return;
   const long late = static_cast<long>(now) - next;
-  if (!known || late <= interval) return;
+  if (late <= interval) return;
   if (lastBehindWarning_ != 0 && now - lastBehindWarning_ < kBehindWarningEvery) return;
   lastBehindWarning_ = now;
   ActivityLog() << "\n" << TimeStampTextA(now) << " Scheduler behind: instrument nr. " << address << " served "

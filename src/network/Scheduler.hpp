@@ -9,7 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <map>
+#include <atomic>
 #include <utility>
 
 #include "catalogue/InstrParPure.hpp"
@@ -77,9 +78,13 @@ class Scheduler {
   bool RunTask(InstrNetOpt& net, int address, Node& node, CommTask task, const Poster& post, const ConnFun& conn,
                const std::filesystem::path& folder, const SerComm::SerialLogSink& sink);
 
-  // An activity-log warning, at most once a minute, when a task of a node already served is
-  // run more than one interval after its due time: the line cannot keep up.
+  // An activity-log warning, at most once a minute, when a task is run more than one
+  // interval after a due time that this scheduler set: the line cannot keep up.
   void WarnIfBehind(int address, CommTask task, long next, long interval, std::time_t now);
+  // Stores a task's next time and notes it as one the scheduler waits for.
+  void Store(int address, CommTask task, std::atomic<long>& next, long value);
+  // Moves a next time onto its grid, never backwards.
+  void AdvanceIfPassed(int address, CommTask task, std::atomic<long>& next, long interval, std::time_t now);
   static constexpr std::time_t kBehindWarningEvery = 60;
 
   CommOps ops_;
@@ -89,7 +94,7 @@ class Scheduler {
   // not an iterator: the GUI thread may remove nodes between two steps.
   std::optional<int> cursor_;
   bool started_ = false;
-  std::set<std::pair<int, int>> served_;  // (address, task) run at least once
+  std::map<std::pair<int, int>, long> waitedFor_;  // (address, task): the next time last stored
   std::time_t lastBehindWarning_ = 0;
 };
 

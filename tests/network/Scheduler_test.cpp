@@ -215,6 +215,42 @@ TEST_F(SchedulerTest, FallingBehindTheIntervalsWarnsInTheActivityLogOnceAMinute)
   }
 }
 
+// Due times the scheduler did not set (a node added, times reset or set by an edit) are no
+// lateness of the line, however far back they lie; its own due times are.
+TEST_F(SchedulerTest, OnlyLatenessAgainstADueTimeItWaitedForWarns) {
+  Velmara::Test::LogCapture activity(ActivityLog());
+  struct Change {
+    const char* what;
+    int address;  // the node whose next time the change sets; 0 for none
+    long next;
+    std::time_t now;  // of the pass after the change
+    bool warned;
+  };
+  // Node 4 is served at 165 (next 190, xs_ = 30); then the change, then a pass.
+  const Change changes[] = {
+      {"a new node", 5, 0, 200, false},
+      {"times reset by an edit", 4, 0, 200, false},
+      {"a time set by the user, long past", 4, 50, 200, false},
+      {"the scheduler's own time, 70 s late", 0, 0, 260, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    doc_.net_.Map().Clear();
+    AddReadingsNode(4);
+    Scheduler scheduler{ops_.Ops(), [this] { return now_; }};
+    now_ = 165;
+    EXPECT_TRUE(scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {}));
+    if (c.address == 5) AddReadingsNode(5);
+    if (c.address != 0) doc_.net_.Map().GetPresent(c.address).St().xn_ = c.next;
+    activity.Clear();
+    now_ = c.now;
+
+    while (scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {})) doc_.RunJobs();
+
+    EXPECT_EQ(activity.Text().find(" Scheduler behind: ") != std::string::npos, c.warned) << activity.Text();
+  }
+}
+
 TEST_F(SchedulerTest, ResultOfARemovedNodeIsDropped) {
   AddReadingsNode(8);
 
