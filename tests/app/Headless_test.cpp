@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "InstalledProgram.hpp"
 #include "SimulatedPlant.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
@@ -20,80 +21,14 @@
 #include "catalogue/LoadXmlResources.hpp"
 #include "document/PortableSerialize.hpp"
 
-extern char** environ;
-
 namespace Velmara {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program installed in a folder of its own, so its logs and lock stay in the test's
-// folders.
-fs::path InstallProgram(const fs::path& folder, bool withCatalogue) {
-  fs::create_directories(folder);
-  const fs::path program = folder / "norvane-monitor";
-  std::error_code ec;
-  fs::create_hard_link(fs::path(NV_BIN_DIR) / "norvane-monitor", program, ec);
-  if (ec) fs::copy_file(fs::path(NV_BIN_DIR) / "norvane-monitor", program);
-  if (withCatalogue) fs::copy(fs::path(NV_BIN_DIR) / "XML", folder / "XML", fs::copy_options::recursive);
-  return program;
-}
-
-// A started norvane-monitor; its standard streams go to a file.
-struct Monitor {
-  pid_t pid = -1;
-  fs::path output;
-
-  Monitor(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-          const fs::path& out)
-      : output(out) {
-    std::vector<std::string> argv = {program.string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> rawArgs;
-    for (auto& a : argv) rawArgs.push_back(a.data());
-    rawArgs.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-    environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char*> rawEnv;
-    for (auto& e : environment) rawEnv.push_back(e.data());
-    rawEnv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&pid, rawArgs[0], &actions, nullptr, rawArgs.data(), rawEnv.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  // The exit code; -1 when it did not end normally.
-  int Wait() {
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~Monitor() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      Wait();
-    }
-  }
-};
-
-int RunToEnd(const fs::path& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-             const fs::path& out) {
-  Monitor m(program, args, env, out);
-  return m.Wait();
-}
-
-// Waits (bounded) until the file holds the text.
-bool WaitForText(const fs::path& file, const std::string& text) {
-  for (int i = 0; i < 200; ++i) {
-    if (Velmara::Test::ReadFile(file).find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
-}
+using Test::InstallProgram;
+using Test::Monitor;
+using Test::RunToEnd;
+using Test::WaitForText;
 
 TEST(Headless, RefusesWhatItCannotRun) {
   Velmara::Test::TempDir dir;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,10 +19,17 @@ namespace Velmara::Test {
 
 class SimulatedPlant {
  public:
-  // Needs the catalogue loaded; Error() says what failed, empty when all is ready.
-  explicit SimulatedPlant(const std::filesystem::path& document) {
+  // Needs the catalogue loaded; Error() says what failed, empty when all is ready. tune
+  // may change the instrument's options before the document is saved.
+  explicit SimulatedPlant(const std::filesystem::path& document, const std::function<void(NodeOpt&)>& tune = {}) {
     VlxDocF doc;
-    doc.pIStd_->net_.Map().InsertNew(kAddress, Node(L"K631B5"));
+    Node node(L"K631B5");
+    if (tune) {
+      NodeOpt o = node.Opt();
+      tune(o);
+      node.SetOpt(o);
+    }
+    doc.pIStd_->net_.Map().InsertNew(kAddress, node);
     doc.pIStd_->net_.SetRxEn(true);
     if (!PortableSerialize(doc, FromUtf8(document.string()), true)) {
       error_ = "the document could not be saved";
