@@ -55,7 +55,7 @@ std::string WriteXmlArchive(const char* name, const T& object, std::size_t expec
 template <class T>
 void ReadXmlArchive(std::string_view text, const char* name, T& object) {
   const ArchiveBody body = CheckArchiveText(text);
-  DocWIArchive ar(text.substr(body.begin, body.end - body.begin), body.begin);
+  DocWIArchive ar(text.substr(body.begin, body.end - body.begin), body.begin, body.textMode);
   ar.set_library_version(boost::serialization::library_version_type(body.version));
   ar >> boost::serialization::make_nvp(name, object);
   ar.ExpectEnd();

@@ -21,6 +21,11 @@ std::string Fixture(const char* name) {
   return Velmara::Test::ReadFile(std::filesystem::path(NV_FIXTURES) / "document" / name);
 }
 
+std::string WithLfLineEnds(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -326,10 +331,8 @@ TEST_F(XmlArchiveTest, EquivalentSpellingsReadAsTheSameDocument) {
     const char* name;
     std::string text;
   };
-  std::string lf = Fixture("version3.vlxd");
-  for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
   const Case cases[] = {
-      {"LF line ends", lf},
+      {"LF line ends", WithLfLineEnds(Fixture("version3.vlxd"))},
       {"attributes in another order, quoted either way, with blanks",
        EditedFixture({{"<PassWrap_pass_ class_id=\"19\" tracking_level=\"0\" version=\"1\">",
                        "<PassWrap_pass_ version = '1'\r\n\ttracking_level=\"0\"  class_id='19' >"}})},
@@ -359,15 +362,34 @@ TEST_F(XmlArchiveTest, EquivalentSpellingsReadAsTheSameDocument) {
 }
 
 TEST_F(XmlArchiveTest, TextKeepsBlanksLineBreaksAndReferences) {
-  const std::string text = EditedFixture(
-      {{"Cella frigo 4", " Cella&#x9;4\r\n&#8364; &lt;&quot;&apos;&gt;&amp; \xF0\x9F\x98\x80 \xC3( "}});
-  VlxDocF doc;
-  std::string log;
+  struct Case {
+    const char* name;
+    bool crlfFile;
+    std::string stored;  // the name as the file holds it
+    std::wstring read;
+  };
+  const Case cases[] = {
+      {"blanks, references and UTF-8", true,
+       " Cella&#x9;4 &#8364; &lt;&quot;&apos;&gt;&amp; \xF0\x9F\x98\x80 \xC3( ",
+       L" Cella\t4 \u20ac <\"'>& \U0001F600 \uFFFD( "},
+      {"a line end of a CR LF file is a line feed", true, "%H:%M\r\n%d.%m", L"%H:%M\n%d.%m"},
+      {"a CR of its own stays", true, "a\rb\r", L"a\rb\r"},
+      {"a CR before a line end stays", true, "a\r\r\nb", L"a\r\nb"},
+      {"references are characters, not line ends", true, "a&#13;&#10;b", L"a\r\nb"},
+      {"an LF file keeps its texts as they are", false, "a\r\nb\nc", L"a\r\nb\nc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string fixture = Fixture("version3.vlxd");
+    std::string text = c.crlfFile ? fixture : WithLfLineEnds(fixture);
+    text.replace(text.find("Cella frigo 4"), 13, c.stored);
+    VlxDocF doc;
+    std::string log;
 
-  ASSERT_TRUE(LoadText(text, doc, log)) << log;
+    ASSERT_TRUE(LoadText(text, doc, log)) << log;
 
-  EXPECT_EQ(doc.pIStd_->net_.Map().GetPresent(4).Opt().nm_,
-            L" Cella\t4\r\n\u20ac <\"'>& \U0001F600 \uFFFD( ");
+    EXPECT_EQ(doc.pIStd_->net_.Map().GetPresent(4).Opt().nm_, c.read);
+  }
 }
 
 TEST_F(XmlArchiveTest, ContentFaultsNameTheirPlaceAndChangeNothing) {
