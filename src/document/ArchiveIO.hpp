@@ -32,7 +32,8 @@ void load(Archive& ar, WrapSize_t& w, unsigned /*version*/) {
   w.value_ = ul;
 }
 
-// The whole archive text (UTF-8) with the library's header and one root object.
+// The whole archive text (UTF-8, CR LF line ends) with the header of archive format 3 and
+// one root object.
 // `expectedBytes` sizes the text up front: growing a large text costs more than writing it.
 template <class T>
 std::string WriteXmlArchive(const char* name, const T& object, std::size_t expectedBytes = 0) {
