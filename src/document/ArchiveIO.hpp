@@ -32,7 +32,8 @@ void load(Archive& ar, WrapSize_t& w, unsigned /*version*/) {
   w.value_ = ul;
 }
 
-// The whole archive text (UTF-8) with the library's header and one root object.
+// The whole archive text (UTF-8, CR LF line ends) with the header of archive format 3 and
+// one root object.
 // `expectedBytes` sizes the text up front: growing a large text costs more than writing it.
 template <class T>
 std::string WriteXmlArchive(const char* name, const T& object, std::size_t expectedBytes = 0) {
@@ -55,7 +56,7 @@ std::string WriteXmlArchive(const char* name, const T& object, std::size_t expec
 template <class T>
 void ReadXmlArchive(std::string_view text, const char* name, T& object) {
   const ArchiveBody body = CheckArchiveText(text);
-  DocWIArchive ar(text.substr(body.begin, body.end - body.begin), body.begin);
+  DocWIArchive ar(text.substr(body.begin, body.end - body.begin), body.begin, body.textMode);
   ar.set_library_version(boost::serialization::library_version_type(body.version));
   ar >> boost::serialization::make_nvp(name, object);
   ar.ExpectEnd();

@@ -59,12 +59,14 @@ char NamedEntity(std::string_view name) {
 
 }  // namespace
 
-DocWIArchive::DocWIArchive(std::string_view body, std::size_t offset, unsigned flags)
+DocWIArchive::DocWIArchive(std::string_view body, std::size_t offset, bool textMode,
+                           unsigned flags)
     : boost::archive::detail::common_iarchive<DocWIArchive>(flags),
       begin_(body.data()),
       p_(body.data()),
       end_(body.data() + body.size()),
-      offset_(offset) {
+      offset_(offset),
+      textMode_(textMode) {
   open_.reserve(32);
 }
 
@@ -288,10 +290,14 @@ void DocWIArchive::load(std::wstring& s) {
   s.reserve(static_cast<std::size_t>(lt - p_));
   while (p_ < lt) {
     const char* run = p_;
-    while (p_ < lt && static_cast<unsigned char>(*p_) < 0x80 && *p_ != '&') ++p_;
+    while (p_ < lt && static_cast<unsigned char>(*p_) < 0x80 && *p_ != '&' && *p_ != '\r') ++p_;
     s.append(run, p_);
     if (p_ == lt) break;
-    if (*p_ == '&') {
+    if (*p_ == '\r') {
+      // Only the CR of a line end goes; a CR of its own is kept.
+      if (!(textMode_ && p_ + 1 < lt && p_[1] == '\n')) s.push_back(L'\r');
+      ++p_;
+    } else if (*p_ == '&') {
       s.push_back(static_cast<wchar_t>(ReadReference(lt)));
     } else {
       std::size_t used = 0;

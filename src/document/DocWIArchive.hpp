@@ -31,7 +31,8 @@ class DocWIArchive : public boost::archive::detail::common_iarchive<DocWIArchive
   // `body` is the text inside the archive's root element (no header is read); it starts
   // at `offset` of the file, which error messages count from. The text must outlive the
   // archive. A fault in the text throws std::runtime_error naming the element and offset.
-  DocWIArchive(std::string_view body, std::size_t offset,
+  // In `textMode` (a file written in text mode) a CR LF inside a text is read as LF.
+  DocWIArchive(std::string_view body, std::size_t offset, bool textMode,
                unsigned flags = boost::archive::no_header);
 
   // Throws unless only blanks follow the objects read.
@@ -107,6 +108,7 @@ class DocWIArchive : public boost::archive::detail::common_iarchive<DocWIArchive
   const char* p_;
   const char* end_;
   std::size_t offset_;
+  bool textMode_;
   std::vector<const char*> open_;  // names of the elements being read, for messages
   // Class information, kept from one start tag to the next as the library's reader does.
   std::int_least16_t classId_ = 0;

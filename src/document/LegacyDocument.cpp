@@ -10,6 +10,7 @@
 #include "base/TimeStamp.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/CatalogueErrors.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "document/LegacyArchive.hpp"
 #include "document/PassWrap.hpp"
 #include "network/TaskRange.hpp"
@@ -98,6 +99,20 @@ void ReadNodeRecord(LegacyReader& r, Node& node) {
   o.lostLinkDelay_ = r.Int();
   o.actOnLinkAlarm_ = r.Bool();
   node.SetOpt(o);
+}
+
+// A new node takes its default labels from the dictionary's current language. The nodes a
+// file makes are the document's, so they take the document's language (when it is one of
+// the dictionary's), whether or not the caller applies that language to the program. The
+// language is switched only while the node is made, on the reading thread, which is the
+// one that owns the language.
+Node NodeInLanguage(const std::wstring& code, std::size_t language) {
+  struct Scope {
+    int before_ = CurrentLanguage();
+    ~Scope() { SetCurrentLanguage(before_); }
+  } scope;
+  if (language < Languages().size()) SetCurrentLanguage(static_cast<int>(language));
+  return Node(code);
 }
 
 class LayerReader {
@@ -201,7 +216,7 @@ class LayerReader {
       const std::size_t count = r_.Count(kMinNodeHead);
       for (std::size_t i = 0; i < count; ++i) {
         const int address = r_.Int();
-        Node node(r_.Text());
+        Node node = NodeInLanguage(r_.Text(), keep_.pIStd_->lng_);
         NodeData(22, node);
         if (keep) map.InsertNew(address, node);
       }
@@ -211,7 +226,7 @@ class LayerReader {
       const std::size_t count = r_.Count(kMinNodeHead);
       for (std::size_t i = 0; i < count; ++i) {
         const int address = r_.Int();
-        const Node node(r_.Text());
+        const Node node = NodeInLanguage(r_.Text(), keep_.pIStd_->lng_);
         if (keep) map.InsertNew(address, node);
       }
       for (auto& entry : map) NodeData(25, entry.second);

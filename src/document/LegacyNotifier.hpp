@@ -14,7 +14,8 @@ class LegacyNotifier {
  public:
   virtual ~LegacyNotifier() = default;
   virtual void Message(const std::wstring& text) = 0;
-  // The document's language is applied after each layer; the default does nothing.
+  // The document's language, after each layer, for a caller whose program follows it; the
+  // nodes read take it whatever this does. The default does nothing.
   virtual void ApplyLanguage(std::size_t /*language*/) {}
 };
 

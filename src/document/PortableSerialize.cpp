@@ -140,14 +140,13 @@ void serialize(Archive& ar, InstrParOptFrmGrp& o, unsigned) {
   ar& make_nvp("frmGrpNewCol_", o.frmGrpNewCol_);
 }
 
-// Collections are laid out as the library lays out its own: "count", "item_version" from
-// format 4 on, then one "item" per entry. Counts are checked before anything is made.
+// Collections are laid out as the library lays out its own: "count", "item_version" when
+// the file declares format 4 or later, then one "item" per entry. Files are written in
+// format 3, so without it. Counts are checked before anything is made.
 template <class Archive, class T>
 void save(Archive& ar, const ListIO<T>& io, unsigned) {
   const boost::serialization::collection_size_type count(io.list_->size());
-  const boost::serialization::item_version_type itemVersion(0);
   ar << make_nvp("count", count);
-  ar << make_nvp("item_version", itemVersion);
   for (const T& item : *io.list_) ar << make_nvp("item", item);
 }
 
@@ -254,9 +253,7 @@ void serialize(Archive& ar, MapItemIO& item, unsigned) {
 template <class Archive>
 void save(Archive& ar, const MapIO& io, unsigned) {
   const boost::serialization::collection_size_type count(io.map_->Size());
-  const boost::serialization::item_version_type itemVersion(0);
   ar << make_nvp("count", count);
-  ar << make_nvp("item_version", itemVersion);
   for (const auto& [address, node] : *io.map_) {
     MapItemIO item;
     item.first_ = address;

@@ -17,6 +17,7 @@ void Utf8OutBuf::Drain() {
   for (const wchar_t* p = pbase(); p < pptr(); ++p) {
     auto c = static_cast<char32_t>(*p);
     if (c < 0x80) {
+      if (c == U'\n') *o++ = '\r';
       *o++ = static_cast<char>(c);
       continue;
     }

@@ -27,7 +27,9 @@ inline char32_t DecodeUtf8(const unsigned char* b, std::size_t size, std::size_t
   return ok ? c : U'\xFFFD';
 }
 
-// Appends what is written, encoded as UTF-8 (an invalid code point becomes U+FFFD).
+// Appends what is written, encoded as UTF-8 (an invalid code point becomes U+FFFD), with
+// every line feed written as CR LF, as a file opened in text mode is written on the
+// platform the documents come from; a line feed inside a text is written so too.
 class Utf8OutBuf : public std::wstreambuf {
  public:
   explicit Utf8OutBuf(std::string& out) : out_(out) { setp(buf_, buf_ + kSize); }

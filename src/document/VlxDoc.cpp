@@ -42,9 +42,9 @@ void ActivityEntry(std::wstring_view message, std::wstring_view argument = {}) {
 }
 
 // What the legacy reader reports while it loads: its messages go to the caller's notifier
-// (the error log without one), and the document's language is applied after each layer,
-// so the labels the form does not store come out in that language for the nodes made
-// afterwards. A failed load gives the language back.
+// (the error log without one), and the document's language is applied to the program
+// after each layer (the reader itself makes the labels the form does not store in that
+// language). A failed load gives the language back.
 class LoadNotifier : public LegacyNotifier {
  public:
   explicit LoadNotifier(LegacyNotifier* outer) : outer_(outer), before_(CurrentLanguage()) {}

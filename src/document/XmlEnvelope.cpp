@@ -188,7 +188,9 @@ ArchiveBody CheckArchiveText(std::string_view text) {
     if (s.AtEnd()) break;
     if (!s.SkipMisc(true)) Malformed("content after the root element", s.Pos());
   }
-  return ArchiveBody{bodyStart, bodyEnd, static_cast<unsigned>(declared)};
+  const std::size_t lineEnd = text.find('\n');
+  const bool textMode = lineEnd != std::string_view::npos && lineEnd > 0 && text[lineEnd - 1] == '\r';
+  return ArchiveBody{bodyStart, bodyEnd, static_cast<unsigned>(declared), textMode};
 }
 
 bool ReadArchiveFile(const std::wstring& path, std::string& bytes) {
@@ -196,8 +198,9 @@ bool ReadArchiveFile(const std::wstring& path, std::string& bytes) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (!ec && size > kMaxArchiveBytes) throw std::runtime_error("file too large: " + file.string());
-  // CR LF needs no mending: the archive reader takes CR as blank between elements, and a
-  // scrambled password may hold a CR of its own.
+  // Read as bytes: the archive reader takes CR as blank between elements and reads CR LF
+  // inside texts as the file's line ends tell (ArchiveBody::textMode); a scrambled
+  // password may hold a CR of its own.
   return ReadWholeFile(file, bytes, kMaxArchiveBytes);
 }
 

@@ -13,6 +13,9 @@ struct ArchiveBody {
   std::size_t begin = 0;  // the bytes between the root's start tag
   std::size_t end = 0;    // and its end tag
   unsigned version = 0;   // the archive format version the root declares
+  // The first line ends in CR LF: the file was written in text mode, so a CR LF inside a
+  // text stands for a line feed.
+  bool textMode = false;
 };
 
 // Checks UTF-8 text. Throws std::runtime_error naming the fault and its offset for

@@ -11,6 +11,7 @@
 #include "TestCatalogue.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/CatalogueErrors.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "document/LegacyArchive.hpp"
 #include "document/LegacyDocument.hpp"
 #include "document/PassWrap.hpp"
@@ -99,6 +100,7 @@ class FileBuilder {
  public:
   FileBuilder& Int(std::int32_t v) { return Raw(Le(v)); }
   FileBuilder& Bool(bool v) { return Raw(std::string(1, v ? 1 : 0)); }
+  FileBuilder& Float(float v) { return Int(std::bit_cast<std::int32_t>(v)); }
   FileBuilder& Text(const std::wstring& t) {
     LegacyWriter w;
     w.Text(t);
@@ -110,6 +112,11 @@ class FileBuilder {
     f.SetFaceName(face);
     const auto b = ToBytes60(f);
     Int(count);
+    return Raw(std::string(reinterpret_cast<const char*>(b.data()), b.size()));
+  }
+  FileBuilder& Font92(const LOGFONTW& f) {
+    const auto b = ToBytes92(f);
+    Int(92);
     return Raw(std::string(reinterpret_cast<const char*>(b.data()), b.size()));
   }
   FileBuilder& Raw(const std::string& b) {
@@ -167,6 +174,15 @@ class LegacyDocumentTest : public ::testing::Test {
   void SetUp() override { Velmara::Test::UseTestCatalogue(); }
 };
 
+// A node of the model as it is made while the language is selected.
+Node NodeIn(const std::wstring& code, int language) {
+  const int before = CurrentLanguage();
+  SetCurrentLanguage(language);
+  Node node(code);
+  SetCurrentLanguage(before);
+  return node;
+}
+
 TEST_F(LegacyDocumentTest, RoundTripKeepsWhatTheFormStoresAndDefaultsTheRest) {
   VlxDocF sample;
   Velmara::Test::FillSample(sample);
@@ -197,7 +213,7 @@ TEST_F(LegacyDocumentTest, RoundTripKeepsWhatTheFormStoresAndDefaultsTheRest) {
   for (const auto& [address, n] : s.net_.Map()) {
     SCOPED_TRACE(address);
     const Node& m = sample.pIStd_->net_.Map().GetPresent(address);
-    const Node fresh(m.Code());
+    const Node fresh = NodeIn(m.Code(), 1);  // the sample's language
     NodeOpt expected = fresh.Opt();
     const NodeOpt& o = m.Opt();
     expected.nm_ = o.nm_;
@@ -218,7 +234,11 @@ TEST_F(LegacyDocumentTest, RoundTripKeepsWhatTheFormStoresAndDefaultsTheRest) {
     EXPECT_EQ(n.St().vn_.load(), m.St().vn_.load());
     EXPECT_EQ(n.St().pn_.load(), m.St().pn_.load());
     EXPECT_EQ(n.St().yn_.load() + n.St().hn_.load(), 0);
-    EXPECT_EQ(n.VIPOSt(), m.VIPOSt());
+    // Status labels are stored for the readings that are not pads.
+    std::vector<InstrParOptSt> expectedSt = fresh.VIPOSt();
+    for (std::size_t pos : m.ReadingPositions())
+      if (!m.Params()[pos]->IsPad()) expectedSt[pos] = m.VIPOSt()[pos];
+    EXPECT_EQ(n.VIPOSt(), expectedSt);
     EXPECT_EQ(n.VIPOPlt(), fresh.VIPOPlt());
     EXPECT_EQ(n.VIPOFrm(), fresh.VIPOFrm());
   }
@@ -301,7 +321,80 @@ TEST_F(LegacyDocumentTest, NewerLayersSkipTheOldOnesAndPadsAreLeftOut) {
   EXPECT_TRUE(notes.Messages().empty());
   const Node& m = loaded.pIStd_->net_.Map().GetPresent(12);
   EXPECT_EQ(m.VIPOSt()[0], n12.VIPOSt()[0]);
-  EXPECT_EQ(m.VIPOSt()[1].stTextOpt_, L"EN TK_ST_P_H");  // only the skipped layer holds it
+  // Only the skipped layer holds it: the default of the sample's language.
+  EXPECT_EQ(m.VIPOSt()[1].stTextOpt_, L"IT TK_ST_P_H");
+}
+
+// A version-25 file as its table lays it out: one K631B5 at address 8, the document in
+// the given language. Each layer holds other status labels, so the one kept shows.
+std::string NewestDocument(std::int32_t language) {
+  FileBuilder b;
+  const auto record = [&b](const std::wstring& name) {
+    b.Text(name).Bool(true);
+    b.Bool(true).Int(30).Int(1700000000);
+    b.Bool(true).Int(300).Int(1700000300);
+    b.Bool(false).Int(300).Int(0);
+    b.Bool(false).Int(604800).Int(0);
+    b.Int(3600).Bool(true);
+  };
+  const auto graph = [&b] { b.Float(0.5f).Float(10.0f).Bool(true).Bool(false).Text(L"%H:%M").Text(L"%5.1f"); };
+  b.Int(25);
+  // The version-22 layer.
+  b.Text(Scramble(L"pw"));
+  for (int i = 0; i < 3; ++i) b.Int(0).Font60(60, -27, L"Arial");
+  b.Int(1).Int(1).Int(1).Bool(false).Int(60).Bool(false).Int(60);
+  b.Bool(false).Bool(false).Int(60).Bool(true).Int(300);
+  b.Int(1).Int(8).Text(L"K631B5");
+  b.Int(3).Text(L"old T").Bool(true).Text(L"old pad").Bool(true).Text(L"old U").Bool(true);
+  record(L"old name");
+  // The version-23 and version-24 layers.
+  graph();
+  b.Int(language);
+  // The version-25 layer.
+  b.Text(Scramble(L"pw"));
+  for (int i = 0; i < 3; ++i) b.Int(0).Font92(DefaultFontA());
+  graph();
+  b.Int(language);
+  for (int i = 0; i < 3; ++i) b.Int(1).Bool(false).Int(60);
+  b.Bool(false).Bool(true).Int(300);
+  b.Int(1).Int(8).Text(L"K631B5");
+  b.Int(2).Text(L"Temperatura").Bool(true).Text(L"Umidit\u00e0").Bool(false);  // the pad left out
+  record(L"Cella 8");
+  return b.Bytes();
+}
+
+TEST_F(LegacyDocumentTest, UnstoredLabelsAreMadeInTheDocumentsLanguage) {
+  struct Case {
+    std::int32_t language;  // of the document
+    int program;            // selected while reading
+    const wchar_t* padLabel;
+  };
+  const Case cases[] = {{1, 0, L"IT TK_ST_P_H"}, {0, 1, L"EN TK_ST_P_H"}};
+  const int before = CurrentLanguage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    SetCurrentLanguage(c.program);
+    VlxDocF doc;
+    RecordingNotifier notes;
+
+    LegacyDocumentFromBytes(NewestDocument(c.language), doc, notes);
+
+    const int after = CurrentLanguage();
+    SetCurrentLanguage(before);
+    EXPECT_TRUE(notes.Messages().empty());
+    EXPECT_EQ(after, c.program) << "the reader leaves the program's language alone";
+    EXPECT_EQ(doc.pIStd_->lng_, static_cast<std::size_t>(c.language));
+    const Node& n = doc.pIStd_->net_.Map().GetPresent(8);
+    EXPECT_EQ(n.Opt().nm_, L"Cella 8");
+    EXPECT_EQ(n.VIPOSt()[0], (InstrParOptSt{L"Temperatura", true}));
+    EXPECT_EQ(n.VIPOSt()[1].stTextOpt_, c.padLabel);
+    EXPECT_EQ(n.VIPOSt()[2], (InstrParOptSt{L"Umidit\u00e0", false}));
+    const Node fresh = NodeIn(L"K631B5", c.language);
+    EXPECT_EQ(n.VIPOPlt(), fresh.VIPOPlt());
+    EXPECT_EQ(n.VIPOFrm(), fresh.VIPOFrm());
+    EXPECT_EQ(n.VIPOFrmSub(), fresh.VIPOFrmSub());
+    EXPECT_EQ(n.VIPOFrmGrp(), fresh.VIPOFrmGrp());
+  }
 }
 
 TEST_F(LegacyDocumentTest, AWrongStatusCountKeepsTheNodesDefaultsAndReadingGoesOn) {

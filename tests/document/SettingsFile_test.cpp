@@ -69,6 +69,30 @@ TEST_F(SettingsFileTest, SavedSettingsLoadIntoAnyNodeOfTheModel) {
   EXPECT_TRUE(code < size && size < id1 && id1 < id3 && id3 != std::string::npos);
 }
 
+TEST_F(SettingsFileTest, WritesTheArchiveFormatThreeWithCrLfLineEnds) {
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+      "<!DOCTYPE boost_serialization>\r\n"
+      "<boost_serialization signature=\"serialization::archive\" version=\"3\">\r\n"
+      "<SafeSet class_id=\"0\" tracking_level=\"0\" version=\"0\">\r\n"
+      "\t<code_>K632B1</code_>\r\n"
+      "\t<size class_id=\"1\" tracking_level=\"0\" version=\"0\">\r\n"
+      "\t\t<ul>1</ul>\r\n"
+      "\t</size>\r\n"
+      "\t<id>P_SET1</id>\r\n"
+      "\t<v>7</v>\r\n"
+      "</SafeSet>\r\n"
+      "</boost_serialization>\r\n";
+  Node n(L"K632B1");
+  InstrParValues loaded;
+
+  SaveSettings(n, 5, Values(n, {L"7"}), ui_);
+  ASSERT_TRUE(LoadSettings(n, 5, loaded, ui_));
+
+  EXPECT_EQ(Velmara::Test::ReadFile(ToUtf8(path_)), expected);
+  EXPECT_EQ(Texts(n, loaded), std::vector<std::wstring>{L"7"});
+}
+
 TEST_F(SettingsFileTest, AFileOfAnotherModelIsRefusedSilently) {
   Node other(L"K632B1");
   SaveSettings(other, 1, Values(other, {L"5"}), ui_);

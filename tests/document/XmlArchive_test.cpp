@@ -21,6 +21,11 @@ std::string Fixture(const char* name) {
   return Velmara::Test::ReadFile(std::filesystem::path(NV_FIXTURES) / "document" / name);
 }
 
+std::string WithLfLineEnds(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -182,6 +187,74 @@ TEST_F(XmlArchiveTest, ReadsAVersionThreeDocumentWrittenByHand) {
   EXPECT_EQ(n9.St().xn_.load(), 1300000009);
 }
 
+// The document of "one-instrument.vlxd", a file typed by hand in archive format 3.
+void FillOneInstrument(VlxDocF& doc) {
+  GraphOptions& g = doc.pIGph_->gO_;
+  g.gRGB_.v_ = 255;
+  g.dteFmt_.v_.s_ = L"%H:%M\n%d.%m";
+  doc.pIStd_->pass_ = L"aK3x";
+  doc.pIStd_->lng_ = 0;
+  NetOptions o = doc.pIStd_->net_.Options();
+  o.rxEn_ = true;
+  o.periodicBroadcastEn_[0] = true;
+  doc.pIStd_->net_.SetOptions(o);
+  Node node(L"K632B1");
+  NodeOpt opt = node.Opt();
+  opt.nm_ = L"Cella 5 \u2013 frigo & co";
+  opt.xs_ = 15;
+  node.SetOpt(opt);
+  node.St().xn_ = 1700000000;
+  doc.pIStd_->net_.Map().InsertNew(5, node);
+}
+
+TEST_F(XmlArchiveTest, WritesTheFormatThreeFileByteForByte) {
+  const std::string fixture = Fixture("one-instrument.vlxd");
+  VlxDocF doc;
+  FillOneInstrument(doc);
+  const auto file = dir_ / "one.vlxd";
+
+  ASSERT_TRUE(PortableSerialize(doc, Wide(file), true));
+
+  const std::string written = Velmara::Test::ReadFile(file);
+  EXPECT_EQ(written, fixture);
+  EXPECT_EQ(written.find("item_version"), std::string::npos);
+  for (std::size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1))
+    ASSERT_EQ(written[at - 1], '\r') << "bare LF at offset " << at;
+}
+
+TEST_F(XmlArchiveTest, ReadsTheFormatThreeFileIntoTheSameDocument) {
+  VlxDocF expected;
+  FillOneInstrument(expected);
+  VlxDocF doc;
+  std::string log;
+
+  ASSERT_TRUE(LoadText(Fixture("one-instrument.vlxd"), doc, log)) << log;
+
+  Velmara::Test::ExpectSameStored(doc, expected);
+  EXPECT_EQ(doc.pIGph_->gO_.dteFmt_.v_.s_, L"%H:%M\n%d.%m");
+  EXPECT_EQ(doc.pIStd_->pass_, L"aK3x");
+}
+
+TEST_F(XmlArchiveTest, ReadsTheFormatEighteenFilesWrittenBefore) {
+  // As this program wrote documents before: the library's own format 18, an item version
+  // after each collection's count (the arrays, whose count is 3, have none), LF line ends.
+  std::string text = WithLfLineEnds(Fixture("one-instrument.vlxd"));
+  const std::string format3 = "archive\" version=\"3\"";
+  text.replace(text.find(format3), format3.size(), "archive\" version=\"18\"");
+  for (const std::string count : {"<count>1</count>", "<count>2</count>"})
+    for (std::size_t at = text.find(count); at != std::string::npos; at = text.find(count, at + 1))
+      text.insert(at + count.size(), "\n<item_version>0</item_version>");
+  VlxDocF expected;
+  FillOneInstrument(expected);
+  VlxDocF doc;
+  std::string log;
+
+  ASSERT_TRUE(LoadText(text, doc, log)) << log;
+
+  Velmara::Test::ExpectSameStored(doc, expected);
+  EXPECT_EQ(doc.pIGph_->gO_.dteFmt_.v_.s_, L"%H:%M\n%d.%m");
+}
+
 TEST_F(XmlArchiveTest, BadDocumentsFailWithTheirLogEntriesAndChangeNothing) {
   struct Case {
     const char* name;
@@ -326,10 +399,8 @@ TEST_F(XmlArchiveTest, EquivalentSpellingsReadAsTheSameDocument) {
     const char* name;
     std::string text;
   };
-  std::string lf = Fixture("version3.vlxd");
-  for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
   const Case cases[] = {
-      {"LF line ends", lf},
+      {"LF line ends", WithLfLineEnds(Fixture("version3.vlxd"))},
       {"attributes in another order, quoted either way, with blanks",
        EditedFixture({{"<PassWrap_pass_ class_id=\"19\" tracking_level=\"0\" version=\"1\">",
                        "<PassWrap_pass_ version = '1'\r\n\ttracking_level=\"0\"  class_id='19' >"}})},
@@ -359,15 +430,53 @@ TEST_F(XmlArchiveTest, EquivalentSpellingsReadAsTheSameDocument) {
 }
 
 TEST_F(XmlArchiveTest, TextKeepsBlanksLineBreaksAndReferences) {
-  const std::string text = EditedFixture(
-      {{"Cella frigo 4", " Cella&#x9;4\r\n&#8364; &lt;&quot;&apos;&gt;&amp; \xF0\x9F\x98\x80 \xC3( "}});
-  VlxDocF doc;
-  std::string log;
+  struct Case {
+    const char* name;
+    bool crlfFile;
+    std::string stored;  // the name as the file holds it
+    std::wstring read;
+  };
+  const Case cases[] = {
+      {"blanks, references and UTF-8", true,
+       " Cella&#x9;4 &#8364; &lt;&quot;&apos;&gt;&amp; \xF0\x9F\x98\x80 \xC3( ",
+       L" Cella\t4 \u20ac <\"'>& \U0001F600 \uFFFD( "},
+      {"a line end of a CR LF file is a line feed", true, "%H:%M\r\n%d.%m", L"%H:%M\n%d.%m"},
+      {"a CR of its own stays", true, "a\rb\r", L"a\rb\r"},
+      {"a CR before a line end stays", true, "a\r\r\nb", L"a\r\nb"},
+      {"references are characters, not line ends", true, "a&#13;&#10;b", L"a\r\nb"},
+      {"an LF file keeps its texts as they are", false, "a\r\nb\nc", L"a\r\nb\nc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string fixture = Fixture("version3.vlxd");
+    std::string text = c.crlfFile ? fixture : WithLfLineEnds(fixture);
+    text.replace(text.find("Cella frigo 4"), 13, c.stored);
+    VlxDocF doc;
+    std::string log;
 
-  ASSERT_TRUE(LoadText(text, doc, log)) << log;
+    ASSERT_TRUE(LoadText(text, doc, log)) << log;
 
-  EXPECT_EQ(doc.pIStd_->net_.Map().GetPresent(4).Opt().nm_,
-            L" Cella\t4\r\n\u20ac <\"'>& \U0001F600 \uFFFD( ");
+    EXPECT_EQ(doc.pIStd_->net_.Map().GetPresent(4).Opt().nm_, c.read);
+  }
+}
+
+TEST_F(XmlArchiveTest, MultiLineTextsComeBackExactly) {
+  GraphOptions& g = sample_.pIGph_->gO_;
+  g.dteFmt_.v_.s_ = L"%H:%M\n%d.%m";
+  g.gphNFm_.v_ = L"%5.1f\r\n\r";
+  NodeOpt o = sample_.pIStd_->net_.Map().GetPresent(12).Opt();
+  o.nm_ = L"\nCella\r\r\n12\n";
+  sample_.pIStd_->net_.Map().GetPresent(12).SetOpt(o);
+  const auto file = dir_ / "lines.vlxd";
+
+  ASSERT_TRUE(PortableSerialize(sample_, Wide(file), true));
+  VlxDocF loaded;
+  ASSERT_TRUE(PortableSerialize(loaded, Wide(file), false));
+
+  EXPECT_NE(Velmara::Test::ReadFile(file).find("%H:%M\r\n%d.%m"), std::string::npos);
+  EXPECT_EQ(loaded.pIGph_->gO_.dteFmt_.v_.s_, L"%H:%M\n%d.%m");
+  EXPECT_EQ(loaded.pIGph_->gO_.gphNFm_.v_, L"%5.1f\r\n\r");
+  EXPECT_EQ(loaded.pIStd_->net_.Map().GetPresent(12).Opt().nm_, L"\nCella\r\r\n12\n");
 }
 
 TEST_F(XmlArchiveTest, ContentFaultsNameTheirPlaceAndChangeNothing) {
