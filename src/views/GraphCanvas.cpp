@@ -383,8 +383,8 @@ bool GraphCanvas::FitLabels() {
 void GraphCanvas::ThinCurves() {
   for (std::size_t i = 0; i < graphs_.size(); ++i) {
     const QCPRange range = rects_[i]->axis(QCPAxis::atBottom)->range();
-    const double pixels = std::max(1, rects_[i]->width()) * deviceScale_;
-    const Thinning wanted{range.lower, range.upper, static_cast<std::size_t>(std::lround(pixels))};
+    const auto pixels = static_cast<std::size_t>(std::max(1, rects_[i]->width()));
+    const Thinning wanted{range.lower, range.upper, pixels};
     if (thinned_[i] == wanted) continue;
     const std::vector<double>& values = plot_.strips_[i].values_;
     const ThinnedCurve thinned = ThinnedSamples(plot_.times_, values, wanted.x0_, wanted.x1_, wanted.columns_);

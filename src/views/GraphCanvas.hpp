@@ -54,10 +54,6 @@ class GraphCanvas : public QCustomPlot {
   // The status-line text for the pointer at a widget position; empty outside the strips.
   QString PointerTextAt(const QPoint& pos) const;
 
-  // Device pixels per layout pixel while the plot is drawn for a device that scales the
-  // layout (a printed page): the curves keep that many more samples per column.
-  void SetDeviceScale(double scale) { deviceScale_ = scale > 0 ? scale : 1; }
-
   // Called with true before a key, wheel or pointer event is handled and with false after;
   // returns whether the view was busy already, in which case the event is dropped.
   void SetBusyGuard(std::function<bool(bool)> guard) { busyGuard_ = std::move(guard); }
@@ -98,7 +94,6 @@ class GraphCanvas : public QCustomPlot {
   std::vector<QCPAxisRect*> rects_;
   std::vector<GraphCurve*> graphs_;
   std::vector<Thinning> thinned_;
-  double deviceScale_ = 1;
   // Owned by their axes; cleared with them.
   std::vector<GraphTimeTicker*> timeTickers_;
   std::vector<GraphValueTicker*> valueTickers_;
