@@ -65,16 +65,20 @@ void GphView::Rebuild() {
   HistoryData history = hooks_.readHistory_(state_.Address(), state_.From(), state_.To());
   const GraphOptions options = hooks_.graphOptions_();
   std::wstring title;
+  std::wstring noReadings;
   try {
     title = GraphTitle(hooks_.nodeName_(state_.Address()), hooks_.translate_(CTW_Gr_from),
                        hooks_.translate_(CTW_Gr_to), state_.From(), state_.To(), options.dteFmt_.v_.s_);
+    noReadings = GraphNoReadingsText(state_.From(), state_.To(), options.dteFmt_.v_.s_);
   } catch (const std::exception& e) {
     history.error_ = e.what();  // a date pattern that cannot be shown: say so, draw nothing
   }
-  GraphBuild build = BuildGraph(std::move(history), state_.From(), std::move(title));
+  GraphBuild build =
+      BuildGraph(std::move(history), state_.From(), std::move(title), std::move(noReadings));
   if (!build.status_.empty() && hooks_.status_) hooks_.status_(QString::fromStdWString(build.status_));
   if (build.empty_) {
-    canvas_->ClearPlot();
+    // An empty window says why, as the status line does: it may be all the user looks at.
+    canvas_->ShowMessage(QString::fromStdWString(build.status_));
     return;
   }
   const GraphLayout layout = LayoutOf(build.plot_, hooks_.translate_(CTW_Gr_Time));

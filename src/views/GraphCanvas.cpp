@@ -211,10 +211,21 @@ void GraphCanvas::ClearPlot() {
   timeTickers_.clear();
   valueTickers_.clear();
   title_ = nullptr;
+  message_ = nullptr;
   fullTitle_.clear();
   delete margins_;
   margins_ = nullptr;
   plot_ = GraphPlot();
+}
+
+void GraphCanvas::ShowMessage(const QString& text) {
+  ClearPlot();
+  if (text.isEmpty()) return;
+  message_ = new QCPTextElement(this, text);
+  // Empty rows above and below share the height the text leaves: it stands in the middle.
+  plotLayout()->addElement(0, 0, new QCPLayoutElement(this));
+  plotLayout()->addElement(1, 0, message_);
+  plotLayout()->addElement(2, 0, new QCPLayoutElement(this));
 }
 
 void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {

@@ -31,6 +31,9 @@ class GraphCanvas : public QCustomPlot {
   void ShowPlot(GraphPlot plot, const GraphLayout& layout);
   // Shows nothing.
   void ClearPlot();
+  // Shows no plot but a line of text in the middle (empty: nothing), saying why.
+  void ShowMessage(const QString& text);
+  QString Message() const { return message_ != nullptr ? message_->text() : QString(); }
   bool HasPlot() const { return !rects_.empty(); }
   std::size_t StripCount() const { return rects_.size(); }
   const GraphPlot& Plot() const { return plot_; }
@@ -98,6 +101,7 @@ class GraphCanvas : public QCustomPlot {
   std::vector<GraphTimeTicker*> timeTickers_;
   std::vector<GraphValueTicker*> valueTickers_;
   QCPTextElement* title_ = nullptr;
+  QCPTextElement* message_ = nullptr;  // only without a plot
   QString fullTitle_;
   QRect laidOutFor_;  // the viewport the bottom strip's least height was found for
   QCPMarginGroup* margins_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <algorithm>
@@ -106,19 +107,51 @@ TEST_F(GphViewTest, APeriodicViewTakesTheShiftOnSignal12AtTheClocksTime) {
   EXPECT_EQ(view.Canvas().StripCount(), 2u);
 }
 
-TEST_F(GphViewTest, TooLittleHistoryLeavesTheViewEmptyAndAnUnreadableLogSaysWhy) {
-  doc_.samples = 2;
-  VL::GphView few({7, 0, kT, false, false}, doc_.Hooks());
-  QApplication::processEvents();
-  EXPECT_FALSE(few.Canvas().HasPlot());
+// The texts a canvas draws on a 96 dpi page of its own size.
+QStringList DrawnTexts(VL::GraphCanvas& canvas) {
+  VL::Test::PageRecorder page(canvas.width(), canvas.height(), 96);
+  {
+    QCPPainter painter(&page);
+    canvas.toPainter(&painter, canvas.width(), canvas.height());
+  }
+  QStringList texts;
+  for (const VL::Test::RecordedText& t : page.Engine().texts_) texts << t.text_;
+  return texts;
+}
 
-  doc_.samples = 0;
-  doc_.error = "cannot open the master log: No such file or directory";
-  VL::GphView unreadable({7, 0, kT, false, false}, doc_.Hooks());
-  QApplication::processEvents();
+// Too few samples to draw, or a master log that cannot be read: the window says so in
+// its middle and in the status line instead of staying blank.
+TEST_F(GphViewTest, AViewWithoutAPlotSaysWhyInItsWindowAndStatusLine) {
+  const std::wstring noReadings = VL::GraphNoReadingsText(kT - kWeek, kT, VL::GraphOptions{}.dteFmt_.v_.s_);
+  struct Case {
+    std::size_t samples;
+    const char* error;
+    QString says;  // empty: the plot
+  };
+  const Case cases[] = {
+      {0, "", QString::fromStdWString(noReadings)},
+      {1, "", QString::fromStdWString(noReadings)},
+      {2, "", QString::fromStdWString(noReadings)},
+      {3, "", ""},
+      {0, "cannot open the master log: No such file or directory", "cannot open the master log: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samples);
+    doc_.samples = c.samples;
+    doc_.error = c.error;
+    VL::GphView view({7, kT - kWeek, kT, false, false}, doc_.Hooks());
+    view.resize(640, 400);
+    view.show();
 
-  EXPECT_FALSE(unreadable.Canvas().HasPlot());
-  EXPECT_EQ(doc_.status, "cannot open the master log: No such file or directory");
+    QApplication::processEvents();
+
+    const QStringList drawn = DrawnTexts(view.Canvas());
+    EXPECT_EQ(view.Canvas().HasPlot(), c.says.isEmpty());
+    EXPECT_EQ(view.Canvas().Message(), c.says);
+    EXPECT_EQ(drawn.contains(c.says), !c.says.isEmpty()) << drawn.join('|').toStdString();
+    EXPECT_EQ(doc_.status, c.says);
+  }
+  EXPECT_TRUE(noReadings.starts_with(L"No readings between 2011-02-25 "));
 }
 
 TEST_F(GphViewTest, SignalSixteenClosesOnlyItsOwnInstrumentsView) {

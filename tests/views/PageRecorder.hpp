@@ -4,6 +4,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPainter>
 #include <QStringList>
 #include <QLineF>
@@ -44,6 +45,7 @@ class RecordingEngine : public QPaintEngine {
     for (int i = 0; i < count; ++i) shape << transform_.map(points[i]);
     shapes_.push_back(shape);
   }
+  void drawPath(const QPainterPath&) override {}  // not kept
   Type type() const override { return QPaintEngine::User; }
 
   std::vector<RecordedText> texts_;
