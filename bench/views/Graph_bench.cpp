@@ -78,7 +78,7 @@ GraphFixture& Fixture(const benchmark::State& state) {
 // Read, build, lay out, style: what a rebuild does before the plot is drawn.
 void Rebuild(VL::GraphCanvas& canvas, const GraphFixture& f) {
   VL::HistoryData h = VL::ReadHistory(f.params, f.series, f.file, kStart, kEnd, false);
-  VL::GraphPlot plot = VL::BuildGraph(std::move(h), kStart, L"K633B1 from ... to ...").plot_;
+  VL::GraphPlot plot = VL::BuildGraph(std::move(h), kStart, L"K633B1 from ... to ...", L"").plot_;
   const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
   canvas.ShowPlot(std::move(plot), layout);
   canvas.ApplyStyle(VL::StyleOf(VL::GraphOptions{}, 96, false));

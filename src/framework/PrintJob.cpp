@@ -52,7 +52,7 @@ int PrintPages(Printable& doc, QPrinter& printer) {
   const int count = doc.PageCount(pageUnits);
   const PageSpan span = PagesToPrint(printer.fromPage(), printer.toPage(), count);
   if (span.first_ > span.last_) return 0;
-  if (printer.docName().isEmpty()) printer.setDocName(doc.PrintTitle());
+  printer.setDocName(doc.PrintTitle());
 
   QPainter painter;
   if (!painter.begin(&printer)) return 0;
@@ -87,17 +87,18 @@ QPrinter& SharedPrinter() {
 
 bool PrintersInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
-bool PrintWithDialog(QWidget* parent, Printable& doc) {
+bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint) {
   QPrinter& printer = SharedPrinter();
   if (PrintersInstalled()) {
     printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setDocName(title);
     QPrintDialog dialog(&printer, parent);
     if (RunModal(dialog) != QDialog::Accepted) return false;
-    return PrintPages(doc, printer) > 0;
+    return paint(printer);
   }
   FileRequest request;
   request.mode_ = FileRequest::Mode::Save;
-  request.title_ = doc.PrintTitle();
+  request.title_ = title;
   request.filters_ = QStringLiteral("PDF (*.pdf)");
   request.suffix_ = QStringLiteral("pdf");
   const QString file = ChooseFile(parent, request);
@@ -106,14 +107,26 @@ bool PrintWithDialog(QWidget* parent, Printable& doc) {
   pdf.setPageLayout(printer.pageLayout());
   pdf.setOutputFormat(QPrinter::PdfFormat);
   pdf.setOutputFileName(file);
-  return PrintPages(doc, pdf) > 0;
+  pdf.setDocName(title);
+  return paint(pdf);
+}
+
+bool PrintWithDialog(QWidget* parent, Printable& doc) {
+  return PrintWithDialog(parent, doc.PrintTitle(), [&doc](QPrinter& printer) { return PrintPages(doc, printer) > 0; });
+}
+
+void PrintPreview(QWidget* parent, const QString& title, const PrintJobPaint& paint) {
+  QPrinter& printer = SharedPrinter();
+  // The dialog takes its caption from the printer's job name, which the last job left.
+  printer.setDocName(title);
+  QPrintPreviewDialog dialog(&printer, parent);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&paint](QPrinter* shown) { paint(*shown); });
+  RunModal(dialog);
 }
 
 void PrintPreview(QWidget* parent, Printable& doc) {
-  QPrintPreviewDialog dialog(&SharedPrinter(), parent);
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&doc](QPrinter* printer) { PrintPages(doc, *printer); });
-  RunModal(dialog);
+  PrintPreview(parent, doc.PrintTitle(), [&doc](QPrinter& printer) { return PrintPages(doc, printer) > 0; });
 }
 
 void PrintSetup(QWidget* parent) {

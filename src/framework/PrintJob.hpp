@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QImage;
 class QPrinter;
 class QWidget;
@@ -32,9 +34,18 @@ bool RenderPage(Printable& doc, QImage& image, int page);
 // The printer the print setup command configures and the print commands use.
 QPrinter& SharedPrinter();
 bool PrintersInstalled();
-// The print dialog then the loop; without an installed printer, a save dialog for a PDF
-// file. False when cancelled or failed.
+
+// A whole print job on a printer the dialogs chose; true when something was printed. For
+// a drawing that opens its own painter on the printer (a chart kit's painter class).
+using PrintJobPaint = std::function<bool(QPrinter& printer)>;
+
+// The print dialog then the job; without an installed printer, a save dialog for a PDF
+// file. The job is named `title`. False when cancelled or failed.
+bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint);
+// The same with the page loop over doc.
 bool PrintWithDialog(QWidget* parent, Printable& doc);
+// The preview dialog, titled after the job's name.
+void PrintPreview(QWidget* parent, const QString& title, const PrintJobPaint& paint);
 void PrintPreview(QWidget* parent, Printable& doc);
 void PrintSetup(QWidget* parent);
 

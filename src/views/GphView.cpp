@@ -2,9 +2,8 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QPicture>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QVBoxLayout>
-#include <cmath>
 #include <memory>
 
 #include "base/LockedLog.hpp"
@@ -14,7 +13,6 @@
 #include "document/VlxDoc.hpp"
 #include "history/HistoryReader.hpp"
 #include "framework/MdiChildFrame.hpp"
-#include "framework/MetricMap.hpp"
 #include "framework/PrintJob.hpp"
 #include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
@@ -24,13 +22,6 @@
 #include "views/ViewFrame.hpp"
 
 namespace Velmara {
-
-namespace {
-
-// The plot is laid out for the page at this resolution, then scaled to the device.
-constexpr double kPageLayoutDpi = 96;
-
-}  // namespace
 
 GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
     : QWidget(parent), state_(info), hooks_(std::move(hooks)), canvas_(new GraphCanvas(this)) {
@@ -44,8 +35,10 @@ GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
   connect(canvas_, &GraphCanvas::PointerTextChanged, this, [this](const QString& text) {
     if (hooks_.status_) hooks_.status_(text);
   });
-  On(StdCmd::kFilePrint, [this] { PrintWithDialog(this, *this); });
-  On(StdCmd::kFilePrintPreview, [this] { PrintPreview(this, *this); });
+  // The plot draws through the chart kit's own painter, which opens on the printer itself.
+  const PrintJobPaint print = [this](QPrinter& printer) { return PrintTo(printer); };
+  On(StdCmd::kFilePrint, [this, print] { PrintWithDialog(this, PrintTitle(), print); });
+  On(StdCmd::kFilePrintPreview, [this, print] { PrintPreview(this, PrintTitle(), print); });
   Retitle();
   if (hooks_.status_) hooks_.status_(QString());
   if (!state_.PrintOnly()) AskRefresh();
@@ -72,16 +65,20 @@ void GphView::Rebuild() {
   HistoryData history = hooks_.readHistory_(state_.Address(), state_.From(), state_.To());
   const GraphOptions options = hooks_.graphOptions_();
   std::wstring title;
+  std::wstring noReadings;
   try {
     title = GraphTitle(hooks_.nodeName_(state_.Address()), hooks_.translate_(CTW_Gr_from),
                        hooks_.translate_(CTW_Gr_to), state_.From(), state_.To(), options.dteFmt_.v_.s_);
+    noReadings = GraphNoReadingsText(state_.From(), state_.To(), options.dteFmt_.v_.s_);
   } catch (const std::exception& e) {
     history.error_ = e.what();  // a date pattern that cannot be shown: say so, draw nothing
   }
-  GraphBuild build = BuildGraph(std::move(history), state_.From(), std::move(title));
+  GraphBuild build =
+      BuildGraph(std::move(history), state_.From(), std::move(title), std::move(noReadings));
   if (!build.status_.empty() && hooks_.status_) hooks_.status_(QString::fromStdWString(build.status_));
   if (build.empty_) {
-    canvas_->ClearPlot();
+    // An empty window says why, as the status line does: it may be all the user looks at.
+    canvas_->ShowMessage(QString::fromStdWString(build.status_));
     return;
   }
   const GraphLayout layout = LayoutOf(build.plot_, hooks_.translate_(CTW_Gr_Time));
@@ -134,40 +131,6 @@ bool GphView::EnterPrinting() {
   const GraphViewState::Prepare p = state_.PrepareDraw(true, false, hooks_.clock_());
   if (p.rebuild_) Rebuild();
   return true;
-}
-
-int GphView::PageCount(const QSizeF&) { return 1; }
-
-void GphView::PrintPage(QPainter& painter, const PageInfo& page) {
-  if (!EnterPrinting()) return;
-  if (canvas_->HasPlot()) {
-    // The page's printable area on the device, from the loop's 0.1 mm (y up) transform.
-    const QRectF area = QRectF(painter.transform().map(QPointF(0, 0)),
-                               painter.transform().map(QPointF(page.pageUnits_.width(), -page.pageUnits_.height())))
-                            .normalized();
-    const int width = static_cast<int>(std::lround(UnitsToPixels(page.pageUnits_.width(), kPageLayoutDpi)));
-    const int height = static_cast<int>(std::lround(UnitsToPixels(page.pageUnits_.height(), kPageLayoutDpi)));
-    const GraphStyle screen = canvas_->Style();
-    canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), kPageLayoutDpi, true));
-    // Recorded, then replayed scaled: the page keeps its vectors and text.
-    QPicture picture;
-    {
-      // The curves keep the detail of the device's pixels, not the layout's.
-      canvas_->SetDeviceScale(area.width() / width);
-      QCPPainter recorder(&picture);
-      canvas_->toPainter(&recorder, width, height);
-      canvas_->SetDeviceScale(1);
-    }
-    canvas_->ApplyStyle(screen);
-    painter.save();
-    painter.resetTransform();
-    painter.translate(area.topLeft());
-    painter.scale(area.width() / width, area.height() / height);
-    painter.drawPicture(0, 0, picture);
-    painter.restore();
-  }
-  state_.PrintingEnded();
-  if (!state_.PrintOnly()) AskRefresh();
 }
 
 bool GphView::PrintTo(QPagedPaintDevice& device) {

@@ -19,7 +19,6 @@
 #include "document/GraphOptions.hpp"
 #include "history/HistoryData.hpp"
 #include "framework/CommandMap.hpp"
-#include "framework/Printable.hpp"
 #include "views/GraphViewState.hpp"
 
 class QPagedPaintDevice;
@@ -45,7 +44,7 @@ struct GphViewHooks {
 };
 
 // Answers the print and print preview commands of its frame.
-class GphView : public QWidget, public CommandMap, public Printable {
+class GphView : public QWidget, public CommandMap {
   Q_OBJECT
 
  public:
@@ -64,12 +63,11 @@ class GphView : public QWidget, public CommandMap, public Printable {
   // The view's connection to its document's signal, released with the view.
   void KeepConnection(boost::signals2::connection connection) { connection_ = connection; }
 
-  // The plot on a page, styled for printing and then for the screen again.
+  // The plot over the printable area of a page (a printer, its preview or a PDF), styled
+  // for printing and then for the screen again. One page: the plot fits it whole.
   bool PrintTo(QPagedPaintDevice& device);
-  // For the framework's print loop and preview: the plot on one page.
-  int PageCount(const QSizeF& pageUnits) override;
-  void PrintPage(QPainter& painter, const PageInfo& page) override;
-  QString PrintTitle() const override { return windowTitle(); }
+  // The print job's name, and the print preview's.
+  QString PrintTitle() const { return windowTitle(); }
   // Without a dialog on the default printer, or the PDF in folder when there is none.
   // False without a plot or when printing fails.
   bool PrintNoDialog(const std::filesystem::path& folder);

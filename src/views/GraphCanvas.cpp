@@ -211,10 +211,21 @@ void GraphCanvas::ClearPlot() {
   timeTickers_.clear();
   valueTickers_.clear();
   title_ = nullptr;
+  message_ = nullptr;
   fullTitle_.clear();
   delete margins_;
   margins_ = nullptr;
   plot_ = GraphPlot();
+}
+
+void GraphCanvas::ShowMessage(const QString& text) {
+  ClearPlot();
+  if (text.isEmpty()) return;
+  message_ = new QCPTextElement(this, text);
+  // Empty rows above and below share the height the text leaves: it stands in the middle.
+  plotLayout()->addElement(0, 0, new QCPLayoutElement(this));
+  plotLayout()->addElement(1, 0, message_);
+  plotLayout()->addElement(2, 0, new QCPLayoutElement(this));
 }
 
 void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
@@ -383,8 +394,8 @@ bool GraphCanvas::FitLabels() {
 void GraphCanvas::ThinCurves() {
   for (std::size_t i = 0; i < graphs_.size(); ++i) {
     const QCPRange range = rects_[i]->axis(QCPAxis::atBottom)->range();
-    const double pixels = std::max(1, rects_[i]->width()) * deviceScale_;
-    const Thinning wanted{range.lower, range.upper, static_cast<std::size_t>(std::lround(pixels))};
+    const auto pixels = static_cast<std::size_t>(std::max(1, rects_[i]->width()));
+    const Thinning wanted{range.lower, range.upper, pixels};
     if (thinned_[i] == wanted) continue;
     const std::vector<double>& values = plot_.strips_[i].values_;
     const ThinnedCurve thinned = ThinnedSamples(plot_.times_, values, wanted.x0_, wanted.x1_, wanted.columns_);

@@ -31,6 +31,9 @@ class GraphCanvas : public QCustomPlot {
   void ShowPlot(GraphPlot plot, const GraphLayout& layout);
   // Shows nothing.
   void ClearPlot();
+  // Shows no plot but a line of text in the middle (empty: nothing), saying why.
+  void ShowMessage(const QString& text);
+  QString Message() const { return message_ != nullptr ? message_->text() : QString(); }
   bool HasPlot() const { return !rects_.empty(); }
   std::size_t StripCount() const { return rects_.size(); }
   const GraphPlot& Plot() const { return plot_; }
@@ -53,10 +56,6 @@ class GraphCanvas : public QCustomPlot {
 
   // The status-line text for the pointer at a widget position; empty outside the strips.
   QString PointerTextAt(const QPoint& pos) const;
-
-  // Device pixels per layout pixel while the plot is drawn for a device that scales the
-  // layout (a printed page): the curves keep that many more samples per column.
-  void SetDeviceScale(double scale) { deviceScale_ = scale > 0 ? scale : 1; }
 
   // Called with true before a key, wheel or pointer event is handled and with false after;
   // returns whether the view was busy already, in which case the event is dropped.
@@ -98,11 +97,11 @@ class GraphCanvas : public QCustomPlot {
   std::vector<QCPAxisRect*> rects_;
   std::vector<GraphCurve*> graphs_;
   std::vector<Thinning> thinned_;
-  double deviceScale_ = 1;
   // Owned by their axes; cleared with them.
   std::vector<GraphTimeTicker*> timeTickers_;
   std::vector<GraphValueTicker*> valueTickers_;
   QCPTextElement* title_ = nullptr;
+  QCPTextElement* message_ = nullptr;  // only without a plot
   QString fullTitle_;
   QRect laidOutFor_;  // the viewport the bottom strip's least height was found for
   QCPMarginGroup* margins_ = nullptr;

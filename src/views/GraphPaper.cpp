@@ -17,19 +17,27 @@ constexpr int kPdfResolution = 300;
 
 }  // namespace
 
-bool PaintGraphPage(GraphCanvas& canvas, QPagedPaintDevice& device, const GraphOptions& options) {
-  if (!canvas.HasPlot()) return false;
+bool PaintGraph(GraphCanvas& canvas, QPaintDevice& device, const GraphPageArea& area, const GraphOptions& options) {
+  if (!canvas.HasPlot() || area.width_ <= 0 || area.height_ <= 0) return false;
   const GraphStyle screen = canvas.Style();
-  canvas.ApplyStyle(StyleOf(options, device.logicalDpiX(), true));
+  // Laid out for the device itself: a layout made for the screen and scaled up would
+  // leave the plot's sizes in screen pixels.
+  canvas.ApplyStyle(StyleOf(options, area.dpi_, true));
   QCPPainter painter;
   bool ok = painter.begin(&device);
   if (ok) {
-    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    canvas.toPainter(&painter, page.width(), page.height());
+    canvas.toPainter(&painter, area.width_, area.height_);
     ok = painter.end();
   }
   canvas.ApplyStyle(screen);
   return ok;
+}
+
+bool PaintGraphPage(GraphCanvas& canvas, QPagedPaintDevice& device, const GraphOptions& options) {
+  const QRectF printable = device.pageLayout().paintRect(QPageLayout::Millimeter);
+  return PaintGraph(canvas, device,
+                    GraphPageAreaOf(printable.width(), printable.height(), device.logicalDpiX(), device.logicalDpiY()),
+                    options);
 }
 
 bool WriteGraphPdf(GraphCanvas& canvas, const QString& path, const GraphOptions& options) {

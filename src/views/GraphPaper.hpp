@@ -8,14 +8,21 @@
 
 #include "document/GraphOptions.hpp"
 
+#include "views/GraphPrint.hpp"
+
 class QPagedPaintDevice;
+class QPaintDevice;
 
 namespace Velmara {
 
 class GraphCanvas;
 
-// Draws the canvas's plot over the device's page, restyled for its resolution and for
-// printing, then restores the screen style. False without a plot or when painting fails.
+// Draws the canvas's plot over `area` from the device's origin, laid out in the device's
+// own pixels and styled for printing at the area's resolution, then restores the screen
+// style. False without a plot, for an empty area or when painting fails.
+bool PaintGraph(GraphCanvas& canvas, QPaintDevice& device, const GraphPageArea& area, const GraphOptions& options);
+
+// PaintGraph over the printable area of the device's page (its painter starts there).
 bool PaintGraphPage(GraphCanvas& canvas, QPagedPaintDevice& device, const GraphOptions& options);
 
 // An A4 landscape PDF with the plot on one page.

@@ -19,13 +19,17 @@ std::vector<GraphWindow> ResetZoom(const GraphPlot& plot) {
   return ZoomToSamples(plot, 0, plot.times_.empty() ? 0 : plot.times_.size() - 1);
 }
 
-GraphBuild BuildGraph(HistoryData history, long from, std::wstring title) {
+GraphBuild BuildGraph(HistoryData history, long from, std::wstring title, std::wstring noReadings) {
   GraphBuild out;
   if (!history.error_.empty()) {
     out.status_ = FromUtf8(history.error_);
     return out;
   }
-  if (history.labels_.empty() || history.times_.size() < kGraphMinSamples) return out;
+  if (history.labels_.empty()) return out;
+  if (history.times_.size() < kGraphMinSamples) {
+    out.status_ = std::move(noReadings);
+    return out;
+  }
   out.empty_ = false;
   out.plot_.from_ = from;
   out.plot_.title_ = std::move(title);
@@ -47,6 +51,10 @@ std::wstring GraphTitle(const std::wstring& name, const std::wstring& fromWord,
                         const std::wstring& toWord, std::time_t from, std::time_t to,
                         const std::wstring& datePattern) {
   return HistoryPeriodText(name, fromWord, toWord, from, to, datePattern);
+}
+
+std::wstring GraphNoReadingsText(std::time_t from, std::time_t to, const std::wstring& datePattern) {
+  return L"No readings between " + HistoryDateText(from, datePattern) + L" and " + HistoryDateText(to, datePattern);
 }
 
 std::wstring GraphWindowTitle(const std::wstring& docTitle, const std::wstring& graphicWord,

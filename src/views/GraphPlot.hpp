@@ -27,8 +27,8 @@ struct GraphPlot {
   std::vector<GraphStrip> strips_;
 };
 
-// The plot, or no plot and the status-line text saying why (empty when the log was read
-// but holds too little to draw).
+// The plot, or no plot and the text saying why, for the window and its status line
+// (empty when there is no plotted parameter).
 struct GraphBuild {
   bool empty_ = true;
   GraphPlot plot_;
@@ -36,9 +36,14 @@ struct GraphBuild {
 };
 
 // The plot of a history read for the period starting at from: empty without a plotted
-// parameter, with fewer than kGraphMinSamples samples, or when the master log could not be
-// read (the status then names the reason). The history is moved into the plot.
-GraphBuild BuildGraph(HistoryData history, long from, std::wstring title);
+// parameter, with fewer than kGraphMinSamples samples (the status is then noReadings), or
+// when the master log could not be read (the status names the reason). The history is
+// moved into the plot.
+GraphBuild BuildGraph(HistoryData history, long from, std::wstring title, std::wstring noReadings);
+
+// "No readings between <from> and <to>", the dates local and formatted as the title has
+// them. Throws what the date text throws for a bad pattern.
+std::wstring GraphNoReadingsText(std::time_t from, std::time_t to, const std::wstring& datePattern);
 
 // The windows of every strip for samples i0 to i1 (see StripWindow): one time window for
 // all strips.

@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QtGui/QImage>
 #include <QtPrintSupport/QPrinterInfo>
 
 #include <gtest/gtest.h>
@@ -250,6 +251,44 @@ TEST(Graphic, PrintGraphicWithoutAPrinterWritesThePdfInTheDocumentFolder) {
   EXPECT_FALSE(nothing);
   EXPECT_NE(errors.Text().find("Error in GphView::PrintGraphic()"), std::string::npos);
   EXPECT_EQ(p.app.Frame().Children().size(), children);
+}
+
+// The scheduler's PDF read back as a picture of the page (poppler's pdftoppm): the plot's
+// background reaches the printable area's edges, and down the middle of the page every
+// strip shows as one band of its own.
+TEST(Graphic, APrintedPlotFillsItsPageWithEveryStrip) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a printer is installed";
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
+  Plant p(60);
+  ASSERT_TRUE(PrintGraphic(p.app, kAddress, p.end - 3600, p.end));
+  const fs::path pdf = p.dir.Path() / GraphPdfFileName(kAddress, L"New instrument", p.end - 3600, p.end);
+  const fs::path png = p.dir.Path() / "page";
+  const std::string command = "pdftoppm -png -r 60 -singlefile '" + pdf.string() + "' '" + png.string() + "'";
+
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  const QImage page(QString::fromStdString(png.string() + ".png"));
+  ASSERT_FALSE(page.isNull());
+  const auto yellow = [&page](int x, int y) {
+    const QColor c = page.pixelColor(x, y);
+    return c.red() > 240 && c.green() > 240 && c.blue() > 130 && c.blue() < 215;
+  };
+  // A4 landscape less 10 mm margins: 24 pixels of white around the plot at 60 dpi.
+  const int margin = 24;
+  EXPECT_EQ(page.size(), QSize(702, 496));
+  for (const QPoint& inside : {QPoint(margin + 2, margin + 2), QPoint(page.width() - margin - 3, margin + 2),
+                               QPoint(margin + 2, page.height() - margin - 3)})
+    EXPECT_TRUE(yellow(inside.x(), inside.y())) << inside.x() << "," << inside.y();
+  EXPECT_EQ(page.pixelColor(margin - 3, margin - 3), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(page.width() - margin + 2, page.height() - margin + 2), QColor(Qt::white));
+  std::size_t bands = 0;
+  int run = 0;
+  const int x = page.width() / 2 + 3;
+  for (int y = margin; y < page.height() - margin; ++y) {
+    run = yellow(x, y) ? 0 : run + 1;
+    if (run == page.height() / 20) ++bands;
+  }
+  EXPECT_EQ(bands, p.Plotted());
 }
 
 TEST(Graphic, TheSchedulersPlotPrintWritesThePdfOnTheTick) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/QImage>
+#include <QtPrintSupport/QPrintPreviewWidget>
+#include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -13,10 +17,15 @@
 #include "HistoryFakes.hpp"
 #include "LogCapture.hpp"
 #include "OffscreenApplication.hpp"
+#include "PageRecorder.hpp"
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
+#include "framework/FileDialogs.hpp"
+#include "framework/Modal.hpp"
 #include "framework/PrintJob.hpp"
+#include "framework/StdCommands.hpp"
 #include "views/GraphCanvas.hpp"
+#include "views/GraphPaper.hpp"
 
 namespace VL = Velmara;
 
@@ -98,19 +107,51 @@ TEST_F(GphViewTest, APeriodicViewTakesTheShiftOnSignal12AtTheClocksTime) {
   EXPECT_EQ(view.Canvas().StripCount(), 2u);
 }
 
-TEST_F(GphViewTest, TooLittleHistoryLeavesTheViewEmptyAndAnUnreadableLogSaysWhy) {
-  doc_.samples = 2;
-  VL::GphView few({7, 0, kT, false, false}, doc_.Hooks());
-  QApplication::processEvents();
-  EXPECT_FALSE(few.Canvas().HasPlot());
+// The texts a canvas draws on a 96 dpi page of its own size.
+QStringList DrawnTexts(VL::GraphCanvas& canvas) {
+  VL::Test::PageRecorder page(canvas.width(), canvas.height(), 96);
+  {
+    QCPPainter painter(&page);
+    canvas.toPainter(&painter, canvas.width(), canvas.height());
+  }
+  QStringList texts;
+  for (const VL::Test::RecordedText& t : page.Engine().texts_) texts << t.text_;
+  return texts;
+}
 
-  doc_.samples = 0;
-  doc_.error = "cannot open the master log: No such file or directory";
-  VL::GphView unreadable({7, 0, kT, false, false}, doc_.Hooks());
-  QApplication::processEvents();
+// Too few samples to draw, or a master log that cannot be read: the window says so in
+// its middle and in the status line instead of staying blank.
+TEST_F(GphViewTest, AViewWithoutAPlotSaysWhyInItsWindowAndStatusLine) {
+  const std::wstring noReadings = VL::GraphNoReadingsText(kT - kWeek, kT, VL::GraphOptions{}.dteFmt_.v_.s_);
+  struct Case {
+    std::size_t samples;
+    const char* error;
+    QString says;  // empty: the plot
+  };
+  const Case cases[] = {
+      {0, "", QString::fromStdWString(noReadings)},
+      {1, "", QString::fromStdWString(noReadings)},
+      {2, "", QString::fromStdWString(noReadings)},
+      {3, "", ""},
+      {0, "cannot open the master log: No such file or directory", "cannot open the master log: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samples);
+    doc_.samples = c.samples;
+    doc_.error = c.error;
+    VL::GphView view({7, kT - kWeek, kT, false, false}, doc_.Hooks());
+    view.resize(640, 400);
+    view.show();
 
-  EXPECT_FALSE(unreadable.Canvas().HasPlot());
-  EXPECT_EQ(doc_.status, "cannot open the master log: No such file or directory");
+    QApplication::processEvents();
+
+    const QStringList drawn = DrawnTexts(view.Canvas());
+    EXPECT_EQ(view.Canvas().HasPlot(), c.says.isEmpty());
+    EXPECT_EQ(view.Canvas().Message(), c.says);
+    EXPECT_EQ(drawn.contains(c.says), !c.says.isEmpty()) << drawn.join('|').toStdString();
+    EXPECT_EQ(doc_.status, c.says);
+  }
+  EXPECT_TRUE(noReadings.starts_with(L"No readings between 2011-02-25 "));
 }
 
 TEST_F(GphViewTest, SignalSixteenClosesOnlyItsOwnInstrumentsView) {
@@ -140,33 +181,95 @@ TEST_F(GphViewTest, APrintOnlyViewReadsItsHistoryOnlyToPrintIt) {
   EXPECT_NE(activity.Text().find("No printer: plot of 007 Cella 3"), std::string::npos);
 }
 
-TEST_F(GphViewTest, ThePrintLoopDrawsTheStripsOnThePage) {
-  VL::GraphOptions red;
-  red.gRGB_.v_ = 0x000000FF;
-  VL::GphViewHooks hooks = doc_.Hooks();
-  hooks.graphOptions_ = [red] { return red; };
-  VL::GphView view({7, kT - kWeek, kT, false, false}, hooks);
+// A4 less 10 mm margins at 600 dpi, as a laser printer's page has it, both ways round:
+// the whole plot (title, every strip, the time axis with its labels) fills the page,
+// in the page's own pixels.
+TEST_F(GphViewTest, APrintedPageHoldsTheWholePlotInBothOrientations) {
+  struct Page {
+    const char* name;
+    double widthMm;
+    double heightMm;
+  };
+  const Page pages[] = {{"portrait", 190, 277}, {"landscape", 277, 190}};
+  doc_.samples = 300;
+  VL::GphView view({7, kT - kWeek, kT, false, false}, doc_.Hooks());
+  view.resize(640, 400);
+  view.show();
   QApplication::processEvents();
-  // A landscape A4 printable area at 100 dpi.
-  QImage page(1090, 760, QImage::Format_RGB32);
-  page.setDotsPerMeterX(3937);
-  page.setDotsPerMeterY(3937);
+  const VL::GraphStyle screen = view.Canvas().Style();
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.name);
+    const VL::GraphPageArea area = VL::GraphPageAreaOf(p.widthMm, p.heightMm, 600, 600);
+    VL::Test::PageRecorder page(area.width_, area.height_, 600);
 
-  ASSERT_TRUE(VL::RenderPage(view, page, 1));
+    ASSERT_TRUE(VL::PaintGraph(view.Canvas(), page, area, VL::GraphOptions{}));
 
-  // Red curve pixels in the upper and the lower half: both strips reached the page.
-  int upper = 0;
-  int lower = 0;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x) {
-      const QColor c = page.pixelColor(x, y);
-      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++(y < page.height() / 2 ? upper : lower);
+    const QRectF sheet(0, 0, area.width_, area.height_);
+    const auto& texts = page.Engine().texts_;
+    const auto find = [&texts](const QString& part) {
+      return std::find_if(texts.begin(), texts.end(), [&](const VL::Test::RecordedText& t) { return t.text_.contains(part); });
+    };
+    const auto title = find("Cella 3");
+    ASSERT_NE(title, texts.end());
+    EXPECT_LT(title->at_.y(), area.height_ * 0.1);
+    // One strip per parameter, each named by its label; the time axis below the last.
+    for (const char* label : {"T", "H"})
+      EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const VL::Test::RecordedText& t) { return t.text_ == label; }), 1)
+          << label;
+    const auto timeLabel = find("CTW_Gr_Time");
+    ASSERT_NE(timeLabel, texts.end());
+    EXPECT_GT(timeLabel->at_.y(), area.height_ * 0.9);
+    EXPECT_GE(std::count_if(texts.begin(), texts.end(), [](const VL::Test::RecordedText& t) { return t.text_.startsWith("2011-"); }), 3);
+    // Nothing past the page's edges; the frame and the curves span it, not a corner of it.
+    QRectF inked;
+    for (const VL::Test::RecordedText& t : texts) EXPECT_TRUE(sheet.contains(t.at_)) << t.text_.toStdString();
+    for (const QLineF& l : page.Engine().lines_) {
+      EXPECT_TRUE(sheet.contains(l.p1()) && sheet.contains(l.p2()));
+      inked |= QRectF(l.p1(), l.p2()).normalized().adjusted(0, 0, 1, 1);
     }
-  EXPECT_GT(upper, 50);
-  EXPECT_GT(lower, 50);
-  EXPECT_EQ(view.PageCount(QSizeF(2970, 2100)), 1);
+    EXPECT_GT(inked.width(), 0.85 * area.width_);
+    EXPECT_GT(inked.height(), 0.85 * area.height_);
+    std::vector<QPolygonF> curves;  // the rest are filled rectangles
+    std::copy_if(page.Engine().shapes_.begin(), page.Engine().shapes_.end(), std::back_inserter(curves),
+                 [](const QPolygonF& shape) { return shape.size() > 5; });
+    ASSERT_EQ(curves.size(), 2u);
+    for (const QPolygonF& curve : curves) {
+      EXPECT_TRUE(sheet.contains(curve.boundingRect()));
+      EXPECT_GT(curve.boundingRect().width(), 0.8 * area.width_);
+    }
+  }
+  // The screen keeps its own style.
+  EXPECT_FALSE(view.Canvas().Style().printing_);
+  EXPECT_EQ(view.Canvas().Style().font_, screen.font_);
+}
+
+// The preview is captioned after the graphic view, not after the last view printed (the
+// shared printer keeps the job's name), and both commands paint through the page above.
+TEST_F(GphViewTest, PrintAndPreviewCommandsPrintThePlotUnderTheViewsTitle) {
+  if (VL::PrintersInstalled()) GTEST_SKIP() << "a printer is installed";
+  const VL::Test::TempDir dir;
+  VL::GphView view({7, kT - kWeek, kT, false, false}, doc_.Hooks());
+  view.show();
+  QApplication::processEvents();
+  VL::SharedPrinter().setDocName("Status");
+  QString caption;
+  int previewPages = 0;
+  VL::ScopedModalResponder person([&](QDialog& d) {
+    caption = d.windowTitle();
+    auto* widget = d.findChild<QPrintPreviewWidget*>();
+    widget->updatePreview();
+    previewPages = widget->pageCount();
+    return int(QDialog::Rejected);
+  });
+  const VL::ScopedFileResponder file([&](const VL::FileRequest&) { return QString::fromStdString((dir / "plot.pdf").string()); });
+
+  view.OnCommand(VL::StdCmd::kFilePrintPreview);
+  view.OnCommand(VL::StdCmd::kFilePrint);
+
+  EXPECT_TRUE(caption.endsWith(": plant.vlxd CTW_Graphic_Title Cella 3")) << caption.toStdString();
+  EXPECT_EQ(previewPages, 1);
+  EXPECT_GT(std::filesystem::file_size(dir / "plot.pdf"), 0u);
   EXPECT_FALSE(view.State().Busy());
-  EXPECT_TRUE(view.State().RestyleNeeded() || !view.Canvas().Style().printing_);
 }
 
 TEST_F(GphViewTest, AFailureWhileDrawingIsLoggedAndClosesTheView) {

@@ -47,7 +47,7 @@ class CanvasTest : public ::testing::Test {
       for (long j = 0; j < 60; ++j) v.push_back(static_cast<double>(k + 1) * static_cast<double>(j));
       h.values_.push_back(v);
     }
-    return VL::BuildGraph(h, kFrom, L"Cella da ... a ...").plot_;
+    return VL::BuildGraph(h, kFrom, L"Cella da ... a ...", L"").plot_;
   }
 
   void Show(std::size_t strips, QSize size = QSize(kWidth, kHeight)) {
@@ -74,7 +74,7 @@ class CanvasTest : public ::testing::Test {
       h.values_.push_back(v);
     }
     for (long j = 9000; j < 9300; ++j) h.values_[0][static_cast<std::size_t>(j)] = std::numeric_limits<double>::quiet_NaN();
-    VL::GraphPlot plot = VL::BuildGraph(h, kFrom, L"Rumore").plot_;
+    VL::GraphPlot plot = VL::BuildGraph(h, kFrom, L"Rumore", L"").plot_;
     const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
     canvas_.ShowPlot(std::move(plot), layout);
     canvas_.ApplyStyle(VL::StyleOf(VL::GraphOptions{}, 96, false));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ VL::HistoryData History(std::vector<long> times) {
 }  // namespace
 
 TEST(GraphPlot, ThreeSamplesMakeOneStripPerParameter) {
-  const VL::GraphBuild build = VL::BuildGraph(History({0, 60, 120}), kFrom, L"title");
+  const VL::GraphBuild build = VL::BuildGraph(History({0, 60, 120}), kFrom, L"title", L"none");
 
   ASSERT_FALSE(build.empty_);
   EXPECT_EQ(build.plot_.title_, L"title");
@@ -41,7 +42,7 @@ TEST(GraphPlot, ThreeSamplesMakeOneStripPerParameter) {
   EXPECT_EQ(build.plot_.strips_[1].values_, (std::vector<double>{50, 55.25, 60.5}));
 }
 
-TEST(GraphPlot, TooLittleHistoryLeavesTheViewEmptyAndAnUnreadableLogSaysWhy) {
+TEST(GraphPlot, TooLittleHistoryOrAnUnreadableLogLeavesTheViewEmptyAndSaysWhy) {
   VL::HistoryData noParameter = History({0, 60, 120});
   noParameter.labels_.clear();
   noParameter.values_.clear();
@@ -53,8 +54,8 @@ TEST(GraphPlot, TooLittleHistoryLeavesTheViewEmptyAndAnUnreadableLogSaysWhy) {
     std::wstring status;
   };
   const Case cases[] = {
-      {"no sample", History({}), L""},
-      {"two samples", History({0, 60}), L""},
+      {"no sample", History({}), L"No readings between ..."},
+      {"two samples", History({0, 60}), L"No readings between ..."},
       {"no plotted parameter", noParameter, L""},
       {"unreadable master log", unreadable,
        L"cannot open the master log VL_Master_Log_0007.txt: Permission denied"},
@@ -62,7 +63,7 @@ TEST(GraphPlot, TooLittleHistoryLeavesTheViewEmptyAndAnUnreadableLogSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
 
-    const VL::GraphBuild build = VL::BuildGraph(c.history, kFrom, L"title");
+    const VL::GraphBuild build = VL::BuildGraph(c.history, kFrom, L"title", L"No readings between ...");
 
     EXPECT_TRUE(build.empty_);
     EXPECT_TRUE(build.plot_.strips_.empty());
@@ -71,7 +72,7 @@ TEST(GraphPlot, TooLittleHistoryLeavesTheViewEmptyAndAnUnreadableLogSaysWhy) {
 }
 
 TEST(GraphPlot, EveryStripShowsTheSameTimeWindow) {
-  const VL::GraphPlot plot = VL::BuildGraph(History({0, 60, 120, 180}), kFrom, L"").plot_;
+  const VL::GraphPlot plot = VL::BuildGraph(History({0, 60, 120, 180}), kFrom, L"", L"").plot_;
 
   const std::vector<VL::GraphWindow> windows = VL::ZoomToSamples(plot, 1, 2);
   const std::vector<VL::GraphWindow> all = VL::ResetZoom(plot);
@@ -94,13 +95,16 @@ TEST(GraphPlot, TitlesNameTheInstrumentAndThePeriod) {
 
   EXPECT_EQ(VL::GraphTitle(L"Cella 3", L"da", L"a", kFrom, kFrom + 3600, L"%d/%m/%Y\n%H:%M"),
             L"Cella 3 da 04/03/2011 09:05 a 04/03/2011 10:05");
+  EXPECT_EQ(VL::GraphNoReadingsText(kFrom, kFrom + 3600, L"%d/%m/%Y\n%H:%M"),
+            L"No readings between 04/03/2011 09:05 and 04/03/2011 10:05");
+  EXPECT_THROW(VL::GraphNoReadingsText(kFrom, kFrom, L"%999999Y"), std::length_error);
   EXPECT_EQ(VL::GraphWindowTitle(L"plant.vlxd", L" - Graphic - ", L"Cella 3"),
             L"plant.vlxd - Graphic - Cella 3");
 }
 
 TEST(GraphPlot, PointerTextShowsTheNearestSampleOfEveryStrip) {
   const VL::Test::RomeClock clock;
-  const VL::GraphPlot plot = VL::BuildGraph(History({0, 60, 120}), kFrom, L"").plot_;
+  const VL::GraphPlot plot = VL::BuildGraph(History({0, 60, 120}), kFrom, L"", L"").plot_;
   struct Case {
     VL::GraphPointer pointer;
     std::wstring text;

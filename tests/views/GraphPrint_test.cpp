@@ -26,3 +26,37 @@ TEST(GraphPrint, PdfNamesTheInstrumentAndThePeriodWithinItsFolder) {
   EXPECT_EQ(VL::GraphPdfLogText(7, L"Cella 3", L"/plant/Plot_007.pdf"),
             L"No printer: plot of 007 Cella 3 written to /plant/Plot_007.pdf");
 }
+
+TEST(GraphPrint, PageAreaIsTheWholePixelsOfThePrintableAreaAtTheDevicesResolution) {
+  struct Case {
+    const char* page;
+    double widthMm;
+    double heightMm;
+    double dpiX;
+    double dpiY;
+    VL::GraphPageArea area;
+  };
+  const Case cases[] = {
+      // A4 less 10 mm margins, both ways round: a pixel short rather than past the edge.
+      {"A4 portrait 600 dpi", 190, 277, 600, 600, {4488, 6543, 600}},
+      {"A4 landscape 600 dpi", 277, 190, 600, 600, {6543, 4488, 600}},
+      {"A4 landscape 1200 dpi", 277, 190, 1200, 1200, {13086, 8976, 1200}},
+      {"A4 whole page 300 dpi", 210, 297, 300, 300, {2480, 3507, 300}},
+      // Whole inches land on whole pixels despite the millimetres' rounding.
+      {"two inches by four", 50.8, 101.6, 300, 300, {600, 1200, 300}},
+      {"taller pixels", 25.4, 25.4, 300, 600, {300, 600, 600}},
+      {"narrower than a pixel", 0.01, 100, 96, 96, {}},
+      {"no width", 0, 190, 600, 600, {}},
+      {"no resolution", 277, 190, 0, 600, {}},
+      {"negative height", 277, -190, 600, 600, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+
+    const VL::GraphPageArea area = VL::GraphPageAreaOf(c.widthMm, c.heightMm, c.dpiX, c.dpiY);
+
+    EXPECT_EQ(area.width_, c.area.width_);
+    EXPECT_EQ(area.height_, c.area.height_);
+    EXPECT_EQ(area.dpi_, c.area.dpi_);
+  }
+}

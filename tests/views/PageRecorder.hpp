@@ -1,13 +1,15 @@
 #pragma once
-// A paint device that keeps the texts and lines drawn on it, in the device's pixels: a
-// printed page a test can read.
+// A paint device that keeps the texts, lines and polygons drawn on it, in the device's
+// pixels: a printed page a test can read.
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPainter>
 #include <QStringList>
 #include <QLineF>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 #include <QTransform>
 
@@ -38,10 +40,17 @@ class RecordingEngine : public QPaintEngine {
   void drawLines(const QLineF* lines, int count) override {
     for (int i = 0; i < count; ++i) lines_.push_back(transform_.map(lines[i]));
   }
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override {
+    QPolygonF shape;
+    for (int i = 0; i < count; ++i) shape << transform_.map(points[i]);
+    shapes_.push_back(shape);
+  }
+  void drawPath(const QPainterPath&) override {}  // not kept
   Type type() const override { return QPaintEngine::User; }
 
   std::vector<RecordedText> texts_;
   std::vector<QLineF> lines_;
+  std::vector<QPolygonF> shapes_;  // polygons and polylines (a plot's curves)
 
  private:
   QTransform transform_;
