@@ -7,10 +7,14 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <optional>
+
+#include "framework/ChildPlacement.hpp"
 #include "framework/MdiChildFrame.hpp"
 #include "framework/DispatchGuard.hpp"
 #include "framework/DocTemplate.hpp"
@@ -182,7 +186,13 @@ MdiChildFrame* MdiMainFrame::OpenView(const DocTemplate& tmpl, FrameDocument& do
       childFactory_ ? childFactory_(tmpl, doc, view) : new MdiChildFrame(tmpl, doc, view);
   child->SetCloseGuard([this](MdiChildFrame& frame) { return !childGuard_ || childGuard_(frame); });
   child->SetContext(context);
+  std::optional<QRect> active;
+  if (QMdiSubWindow* current = mdi_->activeSubWindow(); current != nullptr && !current->isMaximized())
+    active = current->geometry();
   mdi_->addSubWindow(child);
+  // Qt would open it at the frame's minimum size, far too small to use.
+  const int titleBar = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+  child->setGeometry(NewChildGeometry(mdi_->viewport()->rect(), active, child->sizeHint(), titleBar));
   child->show();
   mdi_->setActiveSubWindow(child);
   return child;

@@ -73,6 +73,25 @@ TEST(MdiMainFrame, ActiveViewShowsItsTemplateMenuAndTheMainMenuReturns) {
   EXPECT_TRUE(f.frame.Children().empty());
 }
 
+// A view that asks for no size still opens big enough to be used, and a second one
+// cascades from the first instead of covering it.
+TEST(MdiMainFrame, NewViewsOpenAtAUsableSizeAndCascade) {
+  VL::Test::FrameFixture f;
+  f.frame.resize(1200, 900);
+  f.frame.show();
+  const QSize area = f.frame.findChild<QMdiArea*>()->viewport()->size();
+
+  MdiChildFrame* first = f.frame.OpenView(f.plain, f.doc);
+  MdiChildFrame* second = f.frame.OpenView(f.plain, f.doc);
+
+  EXPECT_GE(first->width(), area.width() * 2 / 3);
+  EXPECT_GE(first->height(), area.height() * 2 / 3);
+  EXPECT_EQ(second->size(), first->size());
+  EXPECT_GT(second->x(), first->x());
+  EXPECT_GT(second->y(), first->y());
+  EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(second->geometry()));
+}
+
 TEST(MdiMainFrame, UpdateHandlersSetCheckMarksAndTextsBeforeThePopupOpens) {
   VL::Test::FrameFixture f;
   bool rxOn = false;
