@@ -15,6 +15,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-xlrd
+  # printed pages read back as pictures by the tests
+  poppler-utils
 )
 
 SUDO=""
