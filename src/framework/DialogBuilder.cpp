@@ -3,13 +3,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 
 #include "framework/Modal.hpp"
@@ -80,6 +83,21 @@ BuiltDialog::BuiltDialog(const DialogSpec& spec, const TextProvider& texts, QWid
     row->addWidget(button);
   }
   outer->addLayout(row);
+  // A short dialog with a long title: the title bar would cut the title to a few letters.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  // The platform shows the application's name after the title.
+  QString shown = windowTitle();
+  if (const QString name = QGuiApplication::applicationDisplayName(); !name.isEmpty() && name != shown)
+    shown += QStringLiteral(" \u2014 ") + name;
+  setMinimumWidth(std::max(minimumSizeHint().width(),
+                           DialogWidthForTitle(QFontMetrics(titleFont).horizontalAdvance(shown), titleBar)));
+}
+
+int DialogWidthForTitle(int titleTextWidth, int titleBarHeight) {
+  // A tenth more for a window manager's title font wider than ours.
+  return std::max(0, titleTextWidth) * 11 / 10 + 6 * std::max(0, titleBarHeight);
 }
 
 QWidget* BuiltDialog::Control(int id) const {

@@ -47,6 +47,34 @@ TEST(BuiltDialog, ControlsHaveTheirStartValuesTranslatedLabelsAndMasks) {
   EXPECT_EQ(dialog.Control(999), nullptr);
 }
 
+TEST(BuiltDialog, WidthForTitleLeavesRoomForTheTitleBarsButtons) {
+  struct Case {
+    int text, bar, width;
+  };
+  const Case cases[] = {{300, 20, 450}, {0, 20, 120}, {300, 0, 330}, {-5, -5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+
+    EXPECT_EQ(DialogWidthForTitle(c.text, c.bar), c.width);
+  }
+}
+
+// A pick dialog of one short line under a long title is made wide enough for the title.
+TEST(BuiltDialog, ALongTitleWidensAShortDialog) {
+  using K = DialogField::Kind;
+  const DialogSpec spec{"Please select an instrument - Norvane Monitor",
+                        "",
+                        {{K::Choice, 1, "", "", 0, 0, 0, {"007"}}},
+                        {{QDialog::Accepted, "OK", "", true}}};
+
+  BuiltDialog dialog(spec);
+  QFont bold = dialog.font();
+  bold.setBold(true);
+
+  EXPECT_GT(dialog.minimumWidth(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
+  EXPECT_GE(dialog.minimumWidth(), dialog.minimumSizeHint().width());
+}
+
 TEST(BuiltDialog, RunGivesThePressedButtonAndTheTypedValues) {
   BuiltDialog dialog(PasswordAndOptions());
   ScopedModalResponder person([](QDialog& d) {
