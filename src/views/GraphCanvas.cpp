@@ -413,6 +413,12 @@ bool GraphCanvas::Zoom(const GraphZoomStep& step) {
   if (!HasPlot() || step.kind_ == GraphZoomStep::Kind::None) return false;
   if (step.kind_ == GraphZoomStep::Kind::Reset) {
     ApplyWindows(ResetZoom(plot_));
+  } else if (step.kind_ == GraphZoomStep::Kind::Pan) {
+    const QCPRange shown = rects_.front()->axis(QCPAxis::atBottom)->range();
+    const std::optional<SampleRange> r =
+        PanWindow(plot_.times_, shown.lower, shown.upper, step.factor_ * (shown.upper - shown.lower));
+    if (!r) return false;
+    ApplyWindows(ZoomToSamples(plot_, r->first_, r->last_));
   } else {
     const QCPAxis* time = rects_.front()->axis(QCPAxis::atBottom);
     const std::optional<SampleRange> r = ZoomAround(plot_.times_, time->range().lower, time->range().upper,
@@ -450,13 +456,36 @@ void GraphCanvas::Leave() {
 }
 
 void GraphCanvas::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) lastLeft_ = event->pos();
+  if (event->button() == Qt::LeftButton) {
+    lastLeft_ = event->pos();
+    drag_.reset();
+    if (HasPlot()) {
+      const QCPAxis* time = rects_.front()->axis(QCPAxis::atBottom);
+      drag_ = Drag{event->pos().x(), time->range().lower, time->range().upper,
+                   std::max(1, rects_.front()->width())};
+    }
+  }
   QCustomPlot::mousePressEvent(event);
+}
+
+void GraphCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) drag_.reset();
+  QCustomPlot::mouseReleaseEvent(event);
 }
 
 void GraphCanvas::mouseMoveEvent(QMouseEvent* event) {
   QCustomPlot::mouseMoveEvent(event);
   if (!HasPlot() || !Enter()) return;
+  // Dragging with the left button moves the window: the time under the pointer at the
+  // press follows the pointer, measured on the window as it was then.
+  if (drag_ && (event->buttons() & Qt::LeftButton)) {
+    const double perPixel = (drag_->right_ - drag_->left_) / drag_->pixels_;
+    const double shift = (drag_->x_ - event->pos().x()) * perPixel;
+    if (const std::optional<SampleRange> r = PanWindow(plot_.times_, drag_->left_, drag_->right_, shift)) {
+      ApplyWindows(ZoomToSamples(plot_, r->first_, r->last_));
+      replot(QCustomPlot::rpQueuedReplot);
+    }
+  }
   Q_EMIT PointerTextChanged(PointerTextAt(event->pos()));
   Leave();
 }
@@ -486,6 +515,8 @@ GraphKey GraphKeyOf(int qtKey) {
     case Qt::Key_Plus:
     case Qt::Key_Equal: return GraphKey::Plus;
     case Qt::Key_Minus: return GraphKey::Minus;
+    case Qt::Key_Left: return GraphKey::Left;
+    case Qt::Key_Right: return GraphKey::Right;
     default: return GraphKey::Other;
   }
 }

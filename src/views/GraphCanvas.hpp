@@ -7,6 +7,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "views/GraphLayout.hpp"
@@ -67,6 +68,7 @@ class GraphCanvas : public QCustomPlot {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -106,10 +108,19 @@ class GraphCanvas : public QCustomPlot {
   QRect laidOutFor_;  // the viewport the bottom strip's least height was found for
   QCPMarginGroup* margins_ = nullptr;
   QPoint lastLeft_;
+  // A left-button drag: where it started and the time window shown then.
+  struct Drag {
+    int x_;
+    double left_;
+    double right_;
+    int pixels_;  // the time axis's width
+  };
+  std::optional<Drag> drag_;
   std::function<bool(bool)> busyGuard_;
 };
 
-// The graph key of a Qt key: "0" resets, "+" (or "=", the plus key unshifted) and "-" zoom.
+// The graph key of a Qt key: "0" resets, "+" (or "=", the plus key unshifted) and "-" zoom,
+// the left and right arrows move the window.
 GraphKey GraphKeyOf(int qtKey);
 
 }  // namespace Velmara

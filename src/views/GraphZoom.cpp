@@ -88,11 +88,31 @@ std::optional<SampleRange> ZoomAround(const std::vector<long>& times, double lef
   return r;
 }
 
+std::optional<SampleRange> PanWindow(const std::vector<long>& times, double left, double right, double shift) {
+  if (times.empty() || !(right >= left) || !std::isfinite(shift)) return std::nullopt;
+  const double first = static_cast<double>(times.front());
+  const double last = static_cast<double>(times.back());
+  const double width = right - left;
+  if (width >= last - first) return std::nullopt;
+  double to = std::clamp(left + shift, first, last - width);
+  if (std::abs(to - left) < 0.5) return std::nullopt;  // at that end already
+  SampleRange r{NearestSample(times, to), NearestSample(times, to + width)};
+  if (r.last_ == r.first_) {
+    if (r.last_ + 1 < times.size())
+      ++r.last_;
+    else
+      --r.first_;
+  }
+  return r;
+}
+
 GraphZoomStep KeyZoom(GraphKey key, int repeat) {
   switch (key) {
     case GraphKey::Zero: return {GraphZoomStep::Kind::Reset, 1};
     case GraphKey::Plus: return {GraphZoomStep::Kind::Around, 2};
     case GraphKey::Minus: return {GraphZoomStep::Kind::Around, ZoomOutFactor(repeat)};
+    case GraphKey::Left: return {GraphZoomStep::Kind::Pan, -0.25};
+    case GraphKey::Right: return {GraphZoomStep::Kind::Pan, 0.25};
     case GraphKey::Other: break;
   }
   return {};

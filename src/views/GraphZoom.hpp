@@ -52,19 +52,26 @@ struct SampleRange {
 std::optional<SampleRange> ZoomAround(const std::vector<long>& times, double left, double right,
                                       double factor, double pointerTime);
 
+// The samples shown after the time window [left, right] is moved by shift seconds (later
+// for shift above 0), kept inside the samples' span: a window at an end moves no further.
+// Empty when nothing would move: no samples, every sample shown, or already at that end.
+std::optional<SampleRange> PanWindow(const std::vector<long>& times, double left, double right, double shift);
+
 // What a key press or a wheel turn asks of the graph.
 struct GraphZoomStep {
-  enum class Kind { None, Reset, Around };
+  enum class Kind { None, Reset, Around, Pan };
   Kind kind_ = Kind::None;
-  double factor_ = 1;
+  double factor_ = 1;  // Pan: the shift as a share of the window's width
 
   bool operator==(const GraphZoomStep&) const = default;
 };
 
-// The keys the graph answers: "0" resets, plus zooms in, minus zooms out.
-enum class GraphKey { Zero, Plus, Minus, Other };
+// The keys the graph answers: "0" resets, plus zooms in, minus zooms out, the left and
+// right arrows move the window.
+enum class GraphKey { Zero, Plus, Minus, Left, Right, Other };
 
-// Plus: factor 2. Minus: (2^(-1/4))^min(repeat, 10).
+// Plus: factor 2. Minus: (2^(-1/4))^min(repeat, 10). Left and Right: a quarter of the
+// window earlier or later.
 GraphZoomStep KeyZoom(GraphKey key, int repeat);
 // delta <= 0: factor 2; above: (2^(-1/4))^min(delta / 120, 10), so less than one notch
 // gives factor 1.

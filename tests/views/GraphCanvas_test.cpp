@@ -317,6 +317,44 @@ TEST_F(CanvasTest, KeysZoomEveryStripToTheSameSamplesAndZeroResets) {
   EXPECT_DOUBLE_EQ(time1->range().upper, 3540);
 }
 
+TEST_F(CanvasTest, ArrowsAndADragMoveEveryStripsWindowAlongTheTime) {
+  Show(2);
+  const QCPAxis* time0 = canvas_.Strip(0)->axis(QCPAxis::atBottom);
+  const QCPAxis* time1 = canvas_.Strip(1)->axis(QCPAxis::atBottom);
+  const int y = canvas_.Strip(0)->rect().center().y();
+  const int x0 = canvas_.Strip(0)->rect().center().x();
+  const int dx = canvas_.Strip(0)->width() / 4;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(x0, y), QPointF(), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(x0 + dx, y), QPointF(), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  // Zoomed in around the middle, where the press was.
+  QApplication::sendEvent(&canvas_, &press);
+  QApplication::sendEvent(&canvas_, &release);
+  ASSERT_TRUE(canvas_.Zoom(VL::GraphZoomStep{VL::GraphZoomStep::Kind::Around, 2}));
+  const QCPRange zoomed = time0->range();
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+
+  QApplication::sendEvent(&canvas_, &right);
+  const QCPRange moved = time0->range();
+  QApplication::sendEvent(&canvas_, &left);
+  const QCPRange back = time0->range();
+  // Dragging the plot to the right by a quarter of the axis shows earlier samples.
+  QMouseEvent move(QEvent::MouseMove, QPointF(x0 + dx, y), QPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&canvas_, &press);
+  QApplication::sendEvent(&canvas_, &move);
+  QApplication::sendEvent(&canvas_, &release);
+  const QCPRange dragged = time0->range();
+
+  EXPECT_GT(moved.lower, zoomed.lower);
+  EXPECT_NEAR(moved.size(), zoomed.size(), 60);
+  EXPECT_EQ(back, zoomed);
+  EXPECT_LT(dragged.lower, zoomed.lower);
+  EXPECT_NEAR(dragged.lower, zoomed.lower - zoomed.size() / 4, 60);
+  EXPECT_EQ(time1->range(), time0->range());
+}
+
 TEST_F(CanvasTest, PointerTextNamesTheSampleUnderThePointerInEveryStrip) {
   Show(2);
   const QCPAxis* time = canvas_.Strip(1)->axis(QCPAxis::atBottom);

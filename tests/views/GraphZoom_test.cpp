@@ -128,6 +128,8 @@ TEST(GraphZoom, KeysZoomInByTwoOutByQuarterStepsUpToTenAndZeroResets) {
       {VL::GraphKey::Minus, 4, Kind::Around, 0.5},
       {VL::GraphKey::Minus, 10, Kind::Around, QuarterSteps(10)},
       {VL::GraphKey::Minus, 20, Kind::Around, QuarterSteps(10)},
+      {VL::GraphKey::Left, 1, Kind::Pan, -0.25},
+      {VL::GraphKey::Right, 3, Kind::Pan, 0.25},
       {VL::GraphKey::Other, 1, Kind::None, 1},
   };
   for (const Case& c : cases) {
@@ -138,6 +140,32 @@ TEST(GraphZoom, KeysZoomInByTwoOutByQuarterStepsUpToTenAndZeroResets) {
     EXPECT_EQ(step.kind_, c.kind);
     EXPECT_DOUBLE_EQ(step.factor_, c.factor);
   }
+}
+
+TEST(GraphZoom, PanningMovesTheWindowWithinTheSamples) {
+  // Samples every 60 s from 0 to 3540.
+  std::vector<long> times;
+  for (long t = 0; t < 3600; t += 60) times.push_back(t);
+  struct Case {
+    const char* what;
+    double left, right, shift;
+    std::optional<VL::SampleRange> range;
+  };
+  const Case cases[] = {
+      {"later by a quarter", 900, 2700, 450, VL::SampleRange{23, 53}},
+      {"earlier by a quarter", 900, 2700, -450, VL::SampleRange{8, 38}},
+      {"stops at the last sample", 900, 2700, 5000, VL::SampleRange{29, 59}},
+      {"stops at the first sample", 900, 2700, -5000, VL::SampleRange{0, 30}},
+      {"nothing further at the end", 1740, 3540, 600, std::nullopt},
+      {"nothing to move when all is shown", 0, 3540, 600, std::nullopt},
+      {"less than half a second moves nothing", 900, 2700, 0.2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+
+    EXPECT_EQ(VL::PanWindow(times, c.left, c.right, c.shift), c.range);
+  }
+  EXPECT_EQ(VL::PanWindow({}, 0, 10, 5), std::nullopt);
 }
 
 TEST(GraphZoom, WheelZoomsInTowardsTheUserAndOutByWholeNotches) {
