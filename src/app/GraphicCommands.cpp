@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/AppDialogs.hpp"
+#include "app/AppMenus.hpp"
 #include "app/AppText.hpp"
 #include "app/DocHost.hpp"
 #include "app/TheApp.hpp"
@@ -21,6 +23,7 @@
 #include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
 #include "views/GphView.hpp"
+#include "views/GraphCanvas.hpp"
 
 namespace Velmara {
 
@@ -92,6 +95,10 @@ GphView* NewGraphic(TheApp& app, const GraphViewInfo& info) {
     const GraphViewState& s = view->State();
     NewGraphic(app, {s.Address(), s.From(), s.To(), s.Periodic(), false});
   });
+  // View, Zoom +, Zoom - and Zoom 0 do what their keys do.
+  for (const auto& [id, key] : {std::pair{Cmd::kZoomIn, GraphKey::Plus}, std::pair{Cmd::kZoomOut, GraphKey::Minus},
+                                std::pair{Cmd::kZoomReset, GraphKey::Zero}})
+    view->On(id, [view, key = key] { view->Canvas().ZoomByKey(key); });
   return view;
 }
 

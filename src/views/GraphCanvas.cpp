@@ -509,6 +509,13 @@ void GraphCanvas::keyPressEvent(QKeyEvent* event) {
   Leave();
 }
 
+bool GraphCanvas::ZoomByKey(GraphKey key) {
+  if (!HasPlot() || !Enter()) return false;
+  const bool zoomed = Zoom(KeyZoom(key, 1));
+  Leave();
+  return zoomed;
+}
+
 GraphKey GraphKeyOf(int qtKey) {
   switch (qtKey) {
     case Qt::Key_0: return GraphKey::Zero;

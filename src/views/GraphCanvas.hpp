@@ -54,6 +54,9 @@ class GraphCanvas : public QCustomPlot {
   // A reset or a zoom step around the last left-button position; false when refused or
   // without a plot.
   bool Zoom(const GraphZoomStep& step);
+  // What a key press does, for the menu commands that stand for the keys: refused while
+  // the view is busy.
+  bool ZoomByKey(GraphKey key);
 
   // The status-line text for the pointer at a widget position; empty outside the strips.
   QString PointerTextAt(const QPoint& pos) const;

@@ -147,6 +147,26 @@ struct Answers {
   ScopedModalResponder responder_;
 };
 
+// The View menu's zoom items of a graphic view are enabled and do what the keys do.
+TEST(Graphic, ZoomMenuItemsZoomAsTheKeysDo) {
+  Plant p(9);
+  Answers answers(p.end - kDay, p.end, false);
+  p.app.Frame().RunCommand(Cmd::kViewGraphic);
+  p.Settle();
+  ASSERT_EQ(p.Views().size(), 1u);
+  const QCPAxis* time = p.Views()[0]->Canvas().Strip(0)->axis(QCPAxis::atBottom);
+  const QCPRange all = time->range();
+
+  const bool enabled = p.app.Frame().UpdateCommand(Cmd::kZoomIn).enabled_;
+  p.app.Frame().RunCommand(Cmd::kZoomIn);
+  const QCPRange in = time->range();
+  p.app.Frame().RunCommand(Cmd::kZoomReset);
+
+  EXPECT_TRUE(enabled);
+  EXPECT_LT(in.size(), all.size());
+  EXPECT_EQ(time->range(), all);
+}
+
 TEST(Graphic, ViewGraphicOpensAChildWithOneStripPerPlottedParameter) {
   Plant p;
   ASSERT_GT(p.Plotted(), 0u);
