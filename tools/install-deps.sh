@@ -15,6 +15,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-xlrd
+  # the Debian package (tools/package.sh) and its checks
+  debhelper dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db groff-base
 )
 
 SUDO=""
