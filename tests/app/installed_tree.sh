@@ -65,4 +65,14 @@ grep -q " Logs in $logs, resources from $prefix/share/norvane-monitor$" "$logs/V
 grep -q "Application stop" "$logs/VL_Activity_Log_W.txt" || fail "no stop line"
 if ls "$prefix/bin"/VL_* >/dev/null 2>&1; then fail "logs in the binary folder"; fi
 if grep -q "cannot write" "$work/monitor.txt"; then fail "the usual read-only binary folder was reported"; fi
+
+# A log folder named for the logs that refuses them: said on standard error, the logs go to
+# the next folder, and the program goes on (here to refuse a document that is not there).
+code=0
+"${run[@]}" env NORVANE_LOG_DIR=/proc/norvane "$prefix/bin/norvane-monitor" --headless "$home/missing.vlxd" \
+  >"$work/refused.txt" 2>&1 || code=$?
+[ "$code" -eq 1 ] || fail "the run with a refused log folder ended with $code"
+grep -q "cannot write the logs in /proc/norvane" "$work/refused.txt" || fail "the refused log folder is not named"
+grep -q "the logs are in $logs" "$work/refused.txt" || fail "the folder the logs went to is not named"
+grep -q "cannot open the document $home/missing.vlxd" "$work/refused.txt" || fail "the run did not go on"
 echo "installed tree ok"
