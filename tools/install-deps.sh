@@ -17,6 +17,8 @@ packages=(
   xvfb xauth python3 python3-xlrd
   # printed pages read back as pictures by the tests
   poppler-utils
+  # the Debian package (tools/package.sh) and its checks
+  debhelper dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db groff-base
 )
 
 SUDO=""

@@ -1,12 +1,13 @@
 #!/bin/sh
-# open-help.sh PAGE: shows help/<language>/PAGE beside the program with xdg-open. What goes
-# wrong is written to the program's error log, which the operator already knows to read.
+# open-help.sh PAGE: shows help/<language>/PAGE of the program's shared files with xdg-open.
+# What goes wrong is written to the program's error log, which the operator already knows to
+# read; the program names its folder in NORVANE_LOG_DIR.
 prog=$(cd "$(dirname "$0")/.." && pwd)
 page=$1
 lng=$(printf '%s' "${LC_ALL:-${LC_MESSAGES:-${LANG:-en}}}" | cut -c1-2)
 file="$prog/help/$lng/$page"
 [ -f "$file" ] || file="$prog/help/en/$page"
-log() { printf '\n%s %s\n' "$(date '+%Y-%m-%d %H:%M:%S')" "$*" >>"$prog/VL_Error_Log_W.txt"; }
+log() { printf '\n%s %s\n' "$(date '+%Y-%m-%d %H:%M:%S')" "$*" >>"${NORVANE_LOG_DIR:-$prog}/VL_Error_Log_W.txt"; }
 if [ ! -f "$file" ]; then
   log "Help: no page $page in $prog/help"
   exit 1

@@ -16,6 +16,7 @@
 
 #include "app/AppText.hpp"
 #include "app/FontRecord.hpp"
+#include "base/Version.hpp"
 #include "catalogue/InstrTables.hpp"
 #include "catalogue/PickChoices.hpp"
 #include "document/LOGFONTW.hpp"
@@ -185,6 +186,9 @@ void ShowAbout(QWidget* parent) {
   auto* picture = new QLabel(&dialog);
   picture->setPixmap(ProgramPicture().scaledToWidth(360, Qt::SmoothTransformation));
   layout->addWidget(picture, 0, Qt::AlignHCenter);
+  // The release of this build, as --version and the package give it, above the document version.
+  layout->addWidget(new QLabel(QStringLiteral("Norvane Monitor %1").arg(QLatin1String(kProgramVersion)), &dialog),
+                    0, Qt::AlignHCenter);
   auto* version = new QLineEdit(VersionText(), &dialog);
   version->setObjectName(QString::number(Ctl::kVersion));
   version->setReadOnly(true);

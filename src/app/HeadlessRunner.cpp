@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.hpp"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/HeadlessReport.hpp"
 #include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
+#include "base/LogFolder.hpp"
 #include "base/LoopError.hpp"
 #include "base/ProgramFolder.hpp"
 #include "base/TimeStamp.hpp"
@@ -31,12 +33,26 @@ std::filesystem::path ProgramPath() {
 }  // namespace
 
 void OpenProgramLogs() {
-  const std::filesystem::path folder = ProgramFolder();
-  ErrorLog().Open(folder / kErrorLogName);
-  ActivityLog().Open(folder / kActivityLogName);
+  const LogPlacement placement = OpenProcessLogsIn(LogFolderCandidates(ProgramFolder(), &std::getenv));
+  // A read-only program folder (/usr/bin) is the usual case of an installed program: only a
+  // folder named for the logs that refuses them is worth a word.
+  const bool usual = !placement.folder.empty() && placement.refusals.size() == 1;
+  if (!usual) {
+    for (const std::string& refusal : placement.refusals) Say("cannot write the logs in " + refusal);
+  }
+  if (placement.folder.empty()) {
+    Say("the logs go to standard error and standard output");
+  } else {
+    if (!usual && !placement.refusals.empty()) Say("the logs are in " + placement.folder.string());
+    // The help and alarm scripts write their own lines beside the program's.
+    ::setenv("NORVANE_LOG_DIR", placement.folder.c_str(), 1);
+  }
   ActivityLog() << "\n" << TimeStampText() << " Application start in TheApp::InitInstance() "
                 << ProgramPath().string() << "\n";
-  SerCommLog().Open(folder / kSerCommLogName);
+  ActivityLog() << "\n" << TimeStampText() << " Logs in "
+                << (placement.folder.empty() ? std::string("the standard streams") : placement.folder.string())
+                << ", resources from "
+                << DataFolder().string() << "\n";
 }
 
 namespace {
@@ -79,7 +95,7 @@ int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop) {
   OpenProgramLogs();
   const std::wstring failure = LoadXmlResources(ResourceFolder(), false);
   if (!failure.empty()) {
-    Say(ToUtf8(failure));
+    Say(ToUtf8(failure) + ResourceSearchNote());
     FlushProcessLogs();
     return 1;
   }

@@ -86,7 +86,8 @@ bool TheApp::InitInstance(const QStringList& arguments) {
   const std::wstring failure = LoadXmlResources(ResourceFolder(), false);
   if (!failure.empty()) {
     if (splash) splash->close();
-    ShowMessage(nullptr, QString::fromStdWString(failure), MessageIcon::Stop);
+    ShowMessage(nullptr, QString::fromStdWString(failure) + QString::fromStdString(ResourceSearchNote()),
+                MessageIcon::Stop);
     return false;
   }
 
@@ -419,9 +420,9 @@ void TheApp::OnDocSignal(int /*address*/, int signal) {
   }
 }
 
-void TheApp::InstrumentUserManual() { StartHelp(Cmd::kUserManuals, ProgramFolder()); }
+void TheApp::InstrumentUserManual() { StartHelp(Cmd::kUserManuals, DataFolder()); }
 
-void TheApp::NorvaneMonitorHelp() { StartHelp(Cmd::kProgramHelp, ProgramFolder()); }
+void TheApp::NorvaneMonitorHelp() { StartHelp(Cmd::kProgramHelp, DataFolder()); }
 
 void TheApp::ExitInstance() {
   if (doc_) {

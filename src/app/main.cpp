@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/HeadlessRunner.hpp"
+#include "base/Version.hpp"
 #ifdef NV_WINDOWED
 #include "app/TheApp.hpp"
 #endif
@@ -17,7 +18,20 @@ const char* kUsage =
     "                   the windows; without one a new document is made\n"
     "  -nologo          no start-up picture (also /nologo, nologo as an option)\n"
     "  --headless DOC   run the document's communication, registrations, alarms and scripts\n"
-    "                   without windows until SIGINT or SIGTERM\n";
+    "                   without windows until SIGINT or SIGTERM\n"
+    "  --help, -h       this text\n"
+    "  --version        the program's version\n"
+    "See norvane-monitor(1) for the files, the environment and the service.\n";
+
+// A word starting with '-' is an option, never a document: an unknown one is refused.
+// The windowed program also takes the options Qt reads itself (-platform NAME, ...).
+bool KnownOption(const std::string& word) {
+  static const char* const known[] = {"-nologo", "--headless", "-platform", "-style", "-display",
+                                      "-geometry", "-qwindowgeometry", "-qwindowtitle", "-reverse"};
+  for (const char* k : known)
+    if (word == k) return true;
+  return word.size() < 2 || word[0] != '-';
+}
 
 }  // namespace
 
@@ -26,9 +40,22 @@ int main(int argc, char** argv) {
   // Before anything else: from here on SIGTERM and SIGINT end the run cleanly.
   std::optional<Velmara::HeadlessLoop> loop;
   if (first == "--headless") loop.emplace();
-  if (first == "--help" || first == "-h") {
-    std::cout << kUsage;
-    return 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--help" || word == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (word == "--version") {
+      std::cout << "norvane-monitor " << Velmara::kProgramVersion << "\n";
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (!KnownOption(argv[i])) {
+      std::cerr << "norvane-monitor: unknown option '" << argv[i] << "' (norvane-monitor --help lists them)\n";
+      return 2;
+    }
   }
   if (first == "--headless") {
     if (argc != 3 || std::string(argv[2]).empty()) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "base/Utf8.hpp"
 
@@ -22,6 +23,8 @@ bool LockedLog::Open(const std::filesystem::path& file) {
   do fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   while (fd_ < 0 && errno == EINTR);
   failed_ = fd_ < 0;
+  path_ = file;
+  writeFailed_ = false;
   return !failed_;
 }
 
@@ -62,7 +65,16 @@ void LockedLog::Write(std::string_view utf8) {
     while (left > 0) {
       const ssize_t put = ::write(fd_, p, left);
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return;  // a full disk loses the text, never the program
+      if (put <= 0) {
+        // A full disk loses the text, never the program; the operator hears of it once.
+        if (!writeFailed_) {
+          const int why = put < 0 ? errno : ENOSPC;
+          std::fprintf(stderr, "%s: cannot write the log %s: %s; its entries are lost\n",
+                       program_invocation_short_name, path_.c_str(), std::strerror(why));
+        }
+        writeFailed_ = true;
+        return;
+      }
       p += put;
       left -= static_cast<std::size_t>(put);
     }

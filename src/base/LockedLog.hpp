@@ -27,7 +27,8 @@ class LockedLog {
   LockedLog& operator=(const LockedLog&) = delete;
 
   // Opens the file in append mode. On failure the log is left in a failed state:
-  // writes are lost silently and the program goes on.
+  // writes are lost silently and the program goes on. A write the file refuses later (a
+  // full disk) is reported once on standard error; the program goes on.
   bool Open(const std::filesystem::path& file);
   // Chooses the stream written while no file is open (command-line tools keep
   // standard output for their own results).
@@ -64,6 +65,8 @@ class LockedLog {
   Fallback fallback_;
   int fd_ = -1;  // the open file, appended to
   bool failed_ = false;  // Open() failed: writes are dropped
+  std::filesystem::path path_;  // the file last opened
+  bool writeFailed_ = false;  // a write to the open file failed and was reported on stderr
   Tap tap_;
 };
 

@@ -18,6 +18,7 @@
 #include "TempDir.hpp"
 #include "base/LockedLog.hpp"
 #include "base/Utf8.hpp"
+#include "base/Version.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "document/PortableSerialize.hpp"
 
@@ -52,6 +53,11 @@ TEST(Headless, RefusesWhatItCannotRun) {
       {program, {"--headless"}, 2, "--headless needs exactly one document"},
       {program, {"--headless", (dir / "missing.vlxd").string()}, 1, "No such file or directory"},
       {bare, {"--headless", (dir / "missing.vlxd").string()}, 1, "Dictionary load failed"},
+      {bare, {"--headless", (dir / "missing.vlxd").string()}, 1,
+       "(no XML folder in " + (dir / "bare").string() + " nor in " + (dir / "share" / "norvane-monitor").string() + ")"},
+      {program, {"--headless", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+      {program, {"-plant.vlxd"}, 2, "unknown option '-plant.vlxd'"},
+      {program, {"--headless", "x.vlxd", "--version"}, 0, std::string("norvane-monitor ") + kProgramVersion + "\n"},
   };
 
   for (const Case& c : cases) {
@@ -136,6 +142,9 @@ TEST(Headless, SupervisesADocumentUntilTerminated) {
   const auto closed = activity.find(" Closing document named: " + document.string());
   const auto stop = activity.find(" Application stop in TheApp::ExitInstance()\n");
   ASSERT_NE(start, std::string::npos) << activity;
+  EXPECT_NE(activity.find(" Logs in " + (dir / "prog").string() + ", resources from " + (dir / "prog").string() + "\n"),
+            std::string::npos)
+      << activity;
   ASSERT_NE(opened, std::string::npos) << activity;
   ASSERT_NE(closed, std::string::npos) << activity;
   ASSERT_NE(stop, std::string::npos) << activity;

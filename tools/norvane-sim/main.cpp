@@ -18,6 +18,7 @@
 #include "base/LockedLog.hpp"
 #include "base/ProgramFolder.hpp"
 #include "base/Utf8.hpp"
+#include "base/Version.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "serial/sim/ModelInstrument.hpp"
 #include "serial/sim/SimEngine.hpp"
@@ -31,7 +32,7 @@ const char* kUsage =
     "                                their defaults with the address, readings drifting toward the\n"
     "                                set points, alarm code raised past the alarm thresholds\n"
     "  --instrument ADDR:R<n>:S<m>   an instrument with an n-byte readings and m-byte settings image\n"
-    "  --xml FOLDER                  the catalogue folder (default: XML beside the program)\n"
+    "  --xml FOLDER                  the catalogue folder (default: the program's XML folder)\n"
     "  --seed N                      seed of the readings' noise, for repeatable runs\n"
     "  --device PATH                 serve an existing serial device instead of a new pseudo-terminal\n"
     "  --link PATH                   a stable symbolic link to the pseudo-terminal\n"
@@ -40,10 +41,13 @@ const char* kUsage =
     "                                truncated, late, lowercase, oversized (COUNT answers, default all)\n"
     "  --late-ms N                   how late a late answer comes (default 2500)\n"
     "  --stuck                       nothing answers\n"
-    "  --trace                       print what is received and sent\n";
+    "  --trace                       print what is received and sent\n"
+    "  --help, -h                    this text\n"
+    "  --version                     the program's version\n"
+    "See norvane-sim(1) for examples.\n";
 
 [[noreturn]] void Fail(const std::string& message) {
-  std::cerr << "norvane-sim: " << message << "\n" << kUsage;
+  std::cerr << "norvane-sim: " << message << " (norvane-sim --help lists the options)\n";
   std::exit(2);
 }
 
@@ -110,6 +114,9 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
+    } else if (a == "--version") {
+      std::cout << "norvane-sim " << Velmara::kProgramVersion << "\n";
+      return 0;
     } else if (a == "--instrument") {
       instruments.push_back(ParseInstrument(value()));
     } else if (a == "--xml") {
@@ -143,7 +150,7 @@ int main(int argc, char** argv) {
     } else if (a == "--trace") {
       trace = true;
     } else {
-      Fail("unknown argument '" + a + "'");
+      Fail((a.size() > 1 && a[0] == '-' ? "unknown option '" : "unexpected argument '") + a + "'");
     }
   }
   if (instruments.empty()) Fail("no instrument given");
@@ -154,7 +161,8 @@ int main(int argc, char** argv) {
   if (models) {
     const std::wstring failure = Velmara::LoadXmlResources(xml.empty() ? Velmara::ResourceFolder() : xml, false);
     if (!failure.empty()) {
-      std::cerr << "norvane-sim: the catalogue did not load: " << Velmara::ToUtf8(failure) << "\n";
+      std::cerr << "norvane-sim: the catalogue did not load: " << Velmara::ToUtf8(failure)
+                << (xml.empty() ? Velmara::ResourceSearchNote() : std::string()) << "\n";
       return 1;
     }
   }

@@ -1,8 +1,10 @@
 #include "CatalogueCommand.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "ToolCommon.hpp"
+#include "ToolOptions.hpp"
 #include "catalogue/InstrTables.hpp"
 #include "catalogue/ParamLists.hpp"
 #include "catalogue/ParamTables.hpp"
@@ -75,7 +77,7 @@ int RunCatalogueCommand(int argc, char** argv) {
     if (arg == "--lang" && i + 1 < argc) {
       lang = argv[++i];
     } else {
-      PrintError(L"usage: norvane-tool catalogue [--lang ID]\n");
+      std::fputs(ToolUsage({"catalogue"}).c_str(), stderr);
       return 2;
     }
   }

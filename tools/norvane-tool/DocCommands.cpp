@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ToolCommon.hpp"
+#include "ToolOptions.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/CatalogueErrors.hpp"
 #include "catalogue/Dictionary.hpp"
@@ -240,13 +241,7 @@ int DocNew(int argc, char** argv) {
 }  // namespace
 
 void PrintDocUsage() {
-  std::fputs(
-      "  doc show FILE           print everything a network document stores\n"
-      "  doc convert IN OUT      convert between .vlxd (XML) and .vlx (legacy) by extension\n"
-      "  doc new OUT --instrument ADDR:MODEL[:NAME] ... [--rx on|off]\n"
-      "                          make a network document\n"
-      "  settings show FILE      print the settings stored in a .vlxs file\n",
-      stderr);
+  std::fputs(ToolUsage({"doc", "settings"}).c_str(), stderr);
 }
 
 int RunDocCommand(int argc, char** argv) {

@@ -11,6 +11,7 @@
 
 #include "NumberText.hpp"
 #include "ToolCommon.hpp"
+#include "ToolOptions.hpp"
 #include "base/Utf8.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "document/LegacyDocument.hpp"
@@ -199,15 +200,7 @@ class CsvSink : public HistorySink {
 
 }  // namespace
 
-void PrintHistoryUsage() {
-  std::fputs(
-      "  history DOC ADDRESS --from T --to T [--all]\n"
-      "                          print an instrument's history as CSV (T: seconds since 1970\n"
-      "                          or local \"YYYY-MM-DD HH:MM[:SS]\")\n"
-      "  export-xls DOC ADDRESS --from T --to T OUT.xls\n"
-      "                          write an instrument's history as an Excel workbook\n",
-      stderr);
-}
+void PrintHistoryUsage() { std::fputs(ToolUsage({"history", "export-xls"}).c_str(), stderr); }
 
 int RunHistoryCommand(int argc, char** argv) {
   HistoryArgs args;

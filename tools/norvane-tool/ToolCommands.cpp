@@ -13,9 +13,4 @@ int RunMoreCommands(const std::string& command, int argc, char** argv) {
   return -1;
 }
 
-void PrintMoreUsage() {
-  PrintDocUsage();
-  PrintHistoryUsage();
-}
-
 }  // namespace Velmara::Tool

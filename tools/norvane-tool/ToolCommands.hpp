@@ -7,6 +7,5 @@ namespace Velmara::Tool {
 
 // Runs the command when it is one of the later layers' commands; -1 when unknown.
 int RunMoreCommands(const std::string& command, int argc, char** argv);
-void PrintMoreUsage();
 
 }  // namespace Velmara::Tool

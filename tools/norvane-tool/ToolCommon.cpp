@@ -21,7 +21,8 @@ bool LoadCatalogue() {
                                            : ResourceFolder();
   const std::wstring failure = LoadXmlResources(folder, false);
   if (failure.empty()) return true;
-  PrintError(L"norvane-tool: " + failure + L"\n");
+  PrintError(L"norvane-tool: " + failure + (custom != nullptr && *custom != '\0' ? L"" : FromUtf8(ResourceSearchNote())) +
+             L"\n");
   return false;
 }
 

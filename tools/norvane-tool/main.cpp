@@ -3,30 +3,36 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "CatalogueCommand.hpp"
-#include "base/LockedLog.hpp"
 #include "ToolCommands.hpp"
-
-namespace {
-
-int Usage() {
-  std::fputs(
-      "usage: norvane-tool COMMAND [ARGS]\n"
-      "commands:\n"
-      "  catalogue [--lang ID]   print the instrument models, parameters and alarms\n",
-      stderr);
-  Velmara::Tool::PrintMoreUsage();
-  return 2;
-}
-
-}  // namespace
+#include "ToolOptions.hpp"
+#include "base/LockedLog.hpp"
+#include "base/Version.hpp"
 
 int main(int argc, char** argv) {
   // Standard output is for results; the logs go to standard error.
   Velmara::ActivityLog().SetFallback(Velmara::LockedLog::Fallback::StdErr);
   Velmara::SerCommLog().SetFallback(Velmara::LockedLog::Fallback::StdErr);
-  if (argc < 2) return Usage();
+  using Action = Velmara::Tool::ToolChoice::Action;
+  const auto choice = Velmara::Tool::ChooseToolAction(std::vector<std::string>(argv + 1, argv + argc));
+  switch (choice.action) {
+    case Action::Help:
+      std::fputs(Velmara::Tool::ToolUsage(choice.text.empty() ? std::vector<std::string>{}
+                                                              : std::vector<std::string>{choice.text})
+                     .c_str(),
+                 stdout);
+      return 0;
+    case Action::Version:
+      std::printf("norvane-tool %s\n", Velmara::kProgramVersion);
+      return 0;
+    case Action::Refuse:
+      std::fprintf(stderr, "norvane-tool: %s\n", choice.text.c_str());
+      return 2;
+    case Action::Run:
+      break;
+  }
   const std::string command = argv[1];
   try {
     if (command == "catalogue") return Velmara::Tool::RunCatalogueCommand(argc - 2, argv + 2);
@@ -36,5 +42,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "norvane-tool: %s\n", e.what());
     return 1;
   }
-  return Usage();
+  std::fputs(Velmara::Tool::ToolUsage().c_str(), stderr);
+  return 2;
 }
