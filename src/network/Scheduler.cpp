@@ -13,7 +13,7 @@
 
 namespace Velmara {
 
-CommOps PortOps(SerComm::CommSetWithHandle& port) {
+CommOps PortOps(SerComm::CommSetWithHandle& port, std::chrono::milliseconds broadcastPause) {
   CommOps ops;
   ops.receiveReadings = [&port](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink& sink) {
     return SerComm::ReceiveReadings(address, size, [&image](const VUC& got) { image = got; }, sink, port);
@@ -24,9 +24,9 @@ CommOps PortOps(SerComm::CommSetWithHandle& port) {
   ops.sendSettings = [&port](int address, const VUC& image, const SerComm::SerialLogSink& sink) {
     return SerComm::SendSettings(address, image, sink, port);
   };
-  ops.broadcasts = [&port](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
-                           const SerComm::SerialLogSink& sink) {
-    SerComm::RequestPressureBroadcasts(slots, due, sink, port);
+  ops.broadcasts = [&port, broadcastPause](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
+                                           const SerComm::SerialLogSink& sink) {
+    SerComm::RequestPressureBroadcasts(slots, due, sink, port, broadcastPause);
   };
   return ops;
 }
@@ -106,8 +106,11 @@ void Scheduler::Store(int address, CommTask task, std::atomic<long>& next, long 
   waitedFor_[{address, static_cast<int>(task)}] = value;
 }
 
-Scheduler::Scheduler(CommOps ops, Clock clock)
-    : ops_(std::move(ops)), shared_(std::make_shared<const CommOps>(ops_)), clock_(std::move(clock)) {
+Scheduler::Scheduler(CommOps ops, Clock clock, std::function<bool()> givenUp)
+    : ops_(std::move(ops)),
+      shared_(std::make_shared<const CommOps>(ops_)),
+      clock_(std::move(clock)),
+      givenUp_(std::move(givenUp)) {
   if (!clock_) clock_ = [] { return NowSeconds(); };
 }
 
@@ -135,6 +138,7 @@ bool Scheduler::Step(InstrNetOpt& net, const Poster& post, const ConnFun& conn, 
 
 bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task, const Poster& post,
                         const ConnFun& conn, const std::filesystem::path& folder, const SerComm::SerialLogSink& sink) {
+  if (givenUp_ && givenUp_()) return false;
   const NodeOpt& o = node.Opt();
   NodeSt& st = node.St();
   TaskView view = ViewOf(o, st, task);
@@ -204,6 +208,8 @@ void Scheduler::Broadcasts(InstrNetOpt& net, const SerComm::SerialLogSink& sink)
   SerComm::PressureDueTimes due{};
   for (std::size_t i = 0; i < due.size(); ++i) due[i] = static_cast<std::time_t>(next[i]);
   ops_.broadcasts(slots, due, sink);
+  // Requests a replaced executor could not make are its successor's to make.
+  if (givenUp_ && givenUp_()) return;
   net.SetBroadcastNext({due[0], due[1], due[2]});
 }
 

@@ -3,6 +3,7 @@
 // now, and the network's pressure broadcasts. Runs on the communication thread; results
 // reach the nodes as jobs run by the GUI thread.
 
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
@@ -43,8 +44,9 @@ struct CommOps {
       appendMasterLog;
 };
 
-// The operations of the serial layer on that port.
-CommOps PortOps(SerComm::CommSetWithHandle& port);
+// The operations of the serial layer on that port; broadcastPause follows each pressure
+// broadcast request.
+CommOps PortOps(SerComm::CommSetWithHandle& port, std::chrono::milliseconds broadcastPause = std::chrono::seconds(3));
 
 // Due test of a task: active node, task enabled, a usable interval, next strictly earlier
 // than now. An interval of 0 or less is never due.
@@ -65,7 +67,9 @@ class Scheduler {
   using Poster = std::function<bool(std::function<void()> job)>;
   using Clock = std::function<std::time_t()>;
 
-  Scheduler(CommOps ops, Clock clock);
+  // givenUp: true once the executor running this scheduler was replaced; from then on no
+  // task starts and no next time moves, so its successor's schedule stays as it is.
+  Scheduler(CommOps ops, Clock clock, std::function<bool()> givenUp = {});
 
   // One scheduling step: true when a node had at least one task performed. Jobs carry
   // emit so that they signal on the GUI thread.
@@ -90,6 +94,7 @@ class Scheduler {
   CommOps ops_;
   std::shared_ptr<const CommOps> shared_;  // what the result jobs use on the GUI thread
   Clock clock_;
+  std::function<bool()> givenUp_;
   // The address of the next node to look at; empty at the end of the map. An address,
   // not an iterator: the GUI thread may remove nodes between two steps.
   std::optional<int> cursor_;
