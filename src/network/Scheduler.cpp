@@ -50,6 +50,13 @@ long Advance(long next, long interval, std::time_t now) {
   return static_cast<long>(now) + offset;
 }
 
+bool FarAhead(long next, long interval, std::time_t now) {
+  if (interval <= 0 || next <= now) return false;
+  long ahead = 0;
+  if (__builtin_sub_overflow(next, static_cast<long>(now), &ahead)) return true;
+  return ahead >= interval;
+}
+
 DocSignal SuccessSignal(CommTask task) {
   switch (task) {
     case CommTask::ReadingsRx: return DocSignal::RxOk;
@@ -95,10 +102,9 @@ TaskView ViewOf(const NodeOpt& o, NodeSt& st, CommTask task) {
 
 }  // namespace
 
-void Scheduler::AdvanceIfPassed(int address, CommTask task, std::atomic<long>& next, long interval,
-                                std::time_t now) {
+void Scheduler::Realign(int address, CommTask task, std::atomic<long>& next, long interval, std::time_t now) {
   const long n = next.load();
-  if (n < now) Store(address, task, next, Advance(n, interval, now));
+  if (interval > 0 && (n < now || FarAhead(n, interval, now))) Store(address, task, next, Advance(n, interval, now));
 }
 
 void Scheduler::Store(int address, CommTask task, std::atomic<long>& next, long value) {
@@ -144,11 +150,15 @@ bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task
   TaskView view = ViewOf(o, st, task);
   const bool readings = IsReadings(task);
   const std::time_t now = clock_();
+  // A time left far ahead by a longer interval or a later clock would hold the task back
+  // for as long: it rejoins its grid at the nearest point from now.
+  if (o.act_ && view.enabled && FarAhead(view.next.load(), view.interval, now))
+    Store(address, task, view.next, Advance(view.next.load(), view.interval, now));
   if (DueNow(o.act_, view.enabled, view.interval, view.next.load(), now)) {
     WarnIfBehind(address, task, view.next.load(), view.interval, now);
     Store(address, task, view.next, Advance(view.next.load(), view.interval, now));
-    if (task == CommTask::ReadingsReg) AdvanceIfPassed(address, CommTask::ReadingsRx, st.xn_, o.xs_, now);
-    if (task == CommTask::SettingsReg) AdvanceIfPassed(address, CommTask::SettingsRx, st.yn_, o.ys_, now);
+    if (task == CommTask::ReadingsReg) Realign(address, CommTask::ReadingsRx, st.xn_, o.xs_, now);
+    if (task == CommTask::SettingsReg) Realign(address, CommTask::SettingsRx, st.yn_, o.ys_, now);
   } else {
     const bool valid = readings ? node.ReadingsValid() : node.SettingsValid();
     // A start-up task advances nothing: it is tried on every pass until it succeeds.

@@ -53,6 +53,9 @@ CommOps PortOps(SerComm::CommSetWithHandle& port, std::chrono::milliseconds broa
 bool DueNow(bool act, bool enabled, long interval, long next, std::time_t now);
 // The first point of the grid next + k * interval that is not earlier than now.
 long Advance(long next, long interval, std::time_t now);
+// A next time lying one interval or more ahead of now (the interval was shortened, or the
+// clock stepped back): the advance rule pulls it back onto the grid.
+bool FarAhead(long next, long interval, std::time_t now);
 
 // The four communication tasks of a node, with their result signals.
 enum class CommTask { ReadingsRx, SettingsRx, ReadingsReg, SettingsReg };
@@ -87,8 +90,9 @@ class Scheduler {
   void WarnIfBehind(int address, CommTask task, long next, long interval, std::time_t now);
   // Stores a task's next time and notes it as one the scheduler waits for.
   void Store(int address, CommTask task, std::atomic<long>& next, long value);
-  // Moves a next time onto its grid, never backwards.
-  void AdvanceIfPassed(int address, CommTask task, std::atomic<long>& next, long interval, std::time_t now);
+  // Moves a next time lying in the past or far ahead onto the grid point in
+  // [now, now + interval); a time within the coming interval stays.
+  void Realign(int address, CommTask task, std::atomic<long>& next, long interval, std::time_t now);
   static constexpr std::time_t kBehindWarningEvery = 60;
 
   CommOps ops_;
