@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/LockedLog.hpp"
+#include "base/Utf8.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/DictTokens.hpp"
 #include "history/HistoryReader.hpp"
@@ -26,6 +27,31 @@ constexpr const char* kDateNumberFormat = "YYYY-MM-DD hh:mm:ss";
 constexpr int kHeaderRow = 2;
 constexpr int kFirstDataRow = 3;
 constexpr int kFirstParamColumn = 3;
+
+// ExcelDayNumber for many times in a row: a local offset changes only at the start of a
+// local hour, so it is looked up once per hour (as the date texts are).
+class DayNumbers {
+ public:
+  double Of(long t) {
+    if (!haveHour_ || t < hourStart_ || t - hourStart_ >= 3600) {
+      const std::time_t when = t;
+      std::tm local{};
+      if (::localtime_r(&when, &local) == nullptr) throw std::range_error("a sample time without a local time");
+      offset_ = local.tm_gmtoff;
+      hourStart_ = t - (local.tm_min * 60 + local.tm_sec);
+      haveHour_ = local.tm_sec < 60;  // a leap second's hour is not reused
+    }
+    return kEpochDay + (static_cast<double>(t) + static_cast<double>(offset_)) / 86400.0;
+  }
+
+  // Days from 1899-12-30, the spreadsheet's day 0, to 1970-01-01.
+  static constexpr double kEpochDay = 25569.0;
+
+ private:
+  long hourStart_ = 0;
+  long offset_ = 0;
+  bool haveHour_ = false;
+};
 
 YX::Cell& At(YX::Worksheet& sheet, std::size_t row, std::size_t column) {
   // Rows and columns stay inside the sheet by the limits above.
@@ -74,15 +100,17 @@ ExcelExportResult Write(const ExcelExportTexts& texts,
   date.SetNumberFormat(kDateNumberFormat);
   const std::size_t samples = std::min(kExcelMaxSamples, history.times_.size());
   const std::size_t series = std::min(kExcelMaxParams, history.values_.size());
+  HistoryDateFormat dates(dateFormat);
+  DayNumbers days;
   for (std::size_t j = 0; j < samples; ++j) {
     const std::size_t row = kFirstDataRow + j;
     long t = 0;
     if (__builtin_add_overflow(from, history.times_[j], &t))
       throw std::range_error("a sample time beyond the calendar");
     At(sheet, row, 0).SetNumber(static_cast<double>(t));
-    At(sheet, row, 1).SetNumber(ExcelDayNumber(t));
+    At(sheet, row, 1).SetNumber(days.Of(t));
     At(sheet, row, 1).SetFormat(date);
-    At(sheet, row, 2).SetText(HistoryDateText(t, dateFormat));
+    At(sheet, row, 2).SetText(FromUtf8(dates.Text(t)));
     for (std::size_t k = 0; k < series; ++k)
       At(sheet, row, kFirstParamColumn + k).SetNumber(history.values_[k].at(j));
   }
@@ -119,14 +147,7 @@ std::wstring ExcelTitleText(const std::wstring& appName, std::time_t now) {
   return appName + L" - " + kVersionText + L" - " + HistoryStampText(now);
 }
 
-double ExcelDayNumber(long t) {
-  // Days from 1899-12-30, the spreadsheet's day 0, to 1970-01-01.
-  constexpr double kEpochDay = 25569.0;
-  const std::time_t when = t;
-  std::tm local{};
-  if (::localtime_r(&when, &local) == nullptr) throw std::range_error("a sample time without a local time");
-  return kEpochDay + (static_cast<double>(t) + static_cast<double>(local.tm_gmtoff)) / 86400.0;
-}
+double ExcelDayNumber(long t) { return DayNumbers().Of(t); }
 
 ExcelExportResult WriteHistoryWorkbook(const ExcelExportTexts& texts,
                                        const std::function<HistoryData()>& readHistory, long from,

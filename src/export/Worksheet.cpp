@@ -89,7 +89,13 @@ bool ToRk(double value, std::uint32_t& rk) {
     rk = static_cast<std::uint32_t>(bits >> 32);
     return true;
   }
-  const double hundred = std::nearbyint(value * 100.0);
+  // Far outside the range the rounding below is not needed; inside it, adding and taking
+  // away 1.5 * 2^52 rounds to the nearest integer, ties to even, as nearbyint() does in
+  // the default rounding mode, without a library call per value.
+  const double scaled = value * 100.0;
+  if (!(scaled > kMin - 1.0 && scaled < kMax + 1.0)) return false;
+  constexpr double kShift = 0x1.8p52;
+  const double hundred = (scaled + kShift) - kShift;
   if (hundred >= kMin && hundred <= kMax) {
     const auto i = static_cast<std::int32_t>(hundred);
     if (static_cast<double>(i) / 100.0 == value) {

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -293,7 +297,28 @@ class LogReader {
     if (static_cast<std::size_t>(end - p) < 2 * n) return false;
     unsigned blanks = 0;
     std::uint8_t* image = image_.data();
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters to eight bytes at a time, by the pair table's rule: the look-ups
+    // were the reader's largest cost on a long log.
+    for (; i + 8 <= n; i += 8) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+      const __m128i fromTab = _mm_sub_epi8(c, _mm_set1_epi8('\t'));
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8('\r' - '\t')), fromTab);
+      const __m128i space = _mm_cmpeq_epi8(c, _mm_set1_epi8(' '));
+      if (_mm_movemask_epi8(_mm_or_si128(control, space)) != 0) return false;
+      const __m128i fromZero = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+      const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+      // Digit(): c - '0' for a decimal digit, c - 55 for any other character, in 8 bits.
+      const __m128i value = _mm_add_epi8(_mm_sub_epi8(c, _mm_set1_epi8(55)), _mm_and_si128(digit, _mm_set1_epi8(7)));
+      // Each 16-bit lane holds a pair, its first character low: 16 * first + second, in 8 bits.
+      const __m128i first = _mm_and_si128(value, _mm_set1_epi16(0x000F));
+      const __m128i second = _mm_srli_epi16(value, 8);
+      const __m128i bytes = _mm_and_si128(_mm_add_epi16(_mm_slli_epi16(first, 4), second), _mm_set1_epi16(0x00FF));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(image + i), _mm_packus_epi16(bytes, bytes));
+    }
+#endif
+    for (; i < n; ++i) {
       unsigned char two[2];
       std::memcpy(two, p + 2 * i, 2);
       const std::uint16_t e = kPairs.pair[two[0] | (two[1] << 8)];

@@ -31,19 +31,19 @@ void ErrorLine(const char* text) { ErrorLog() << TimeStampText() << text << "\n"
 
 std::time_t Now(const CommSetup& setup) { return setup.clock ? setup.clock() : NowSeconds(); }
 
-SerComm::CommSetSimple& PortOf(const CommSetup& setup) {
+const SerComm::CommSetSimple& PortOf(const CommSetup& setup) {
   return setup.port != nullptr ? *setup.port : SerComm::TheCommSet();
 }
 
-// Missing operations come from the port.
-CommOps OpsOf(const CommSetup& setup) {
+// Missing operations come from the executor's own port.
+CommOps OpsOf(const CommSetup& setup, SerComm::CommSetWithHandle& own) {
   CommOps ops = setup.ops;
-  const CommOps port = PortOps(PortOf(setup));
+  const CommOps port = PortOps(own, setup.timing.broadcastPause);
   if (!ops.receiveReadings) ops.receiveReadings = port.receiveReadings;
   if (!ops.receiveSettings) ops.receiveSettings = port.receiveSettings;
   if (!ops.broadcasts) ops.broadcasts = port.broadcasts;
   if (!ops.sendSettings) ops.sendSettings = port.sendSettings;
-  return ops;
+  return setup.wrapOps ? setup.wrapOps(std::move(ops)) : ops;
 }
 
 std::filesystem::path FolderOf(const CommContext& ctx) { return ctx.folder_ ? ctx.folder_() : "."; }
@@ -55,12 +55,16 @@ SerComm::SerialLogSink SinkPostingThrough(const CommContext& ctx, std::function<
   };
 }
 
-// The real executor: its thread, its lease, and how far its body got. The thread shares
-// the context: abandoned, it may still touch the network until its blocked call returns.
+// The real executor: its thread, its lease (with its own port), and how far its body got.
+// The thread shares the context: abandoned, it may still touch the network until its
+// blocked call returns, but no node's schedule, no result and no device.
 class ThreadExecutor : public ExecutorHandle {
  public:
   ThreadExecutor(std::shared_ptr<const CommContext> ctx, std::shared_ptr<const CommSetup> setup)
-      : ctx_(ctx), setup_(setup), lease_(std::make_shared<ExecutorLease>()), phase_(std::make_shared<std::atomic<int>>(kRunning)) {
+      : ctx_(ctx),
+        setup_(setup),
+        lease_(std::make_shared<ExecutorLease>(PortOf(*setup))),
+        phase_(std::make_shared<std::atomic<int>>(kRunning)) {
     thread_ = std::thread([ctx = std::move(ctx), setup = std::move(setup), lease = lease_, phase = phase_] {
       SerialThread(*ctx, *lease, *setup);
       if (phase->exchange(kEnded) == kAbandoned) ctx->flags_->leftRunning_.fetch_sub(1);
@@ -82,14 +86,7 @@ class ThreadExecutor : public ExecutorHandle {
     ctx_->flags_->leftRunning_.fetch_add(1);
     int running = kRunning;
     if (!phase_->compare_exchange_strong(running, kAbandoned)) ctx_->flags_->leftRunning_.fetch_sub(1);
-    const auto until = std::chrono::steady_clock::now() + grace;
-    do {
-      // Again on every round: the executor may have opened the port anew meanwhile.
-      PortOf(*setup_).CancelIo();
-      if (&PortOf(*setup_) != &SerComm::TheCommSet()) SerComm::TheCommSet().CancelIo();
-      if (Ended()) return true;
-      std::this_thread::sleep_for(kSlice);
-    } while (std::chrono::steady_clock::now() < until);
+    SleepUnless(grace, [this] { return Ended(); });
     return Ended();
   }
 
@@ -107,6 +104,11 @@ class ThreadExecutor : public ExecutorHandle {
 
 }  // namespace
 
+std::unique_ptr<ExecutorHandle> StartExecutor(std::shared_ptr<const CommContext> ctx,
+                                              std::shared_ptr<const CommSetup> setup) {
+  return std::make_unique<ThreadExecutor>(std::move(ctx), std::move(setup));
+}
+
 SerComm::SerialLogSink NetworkSerialSink(const CommContext& ctx) {
   return SinkPostingThrough(ctx, [&ctx](std::function<void()> job) {
     if (!ctx.conn_.post_) return false;
@@ -123,8 +125,8 @@ void SerialThread(const CommContext& ctx, ExecutorLease& lease, const CommSetup&
   const auto leave = [&] { return lease.Abandoned() || flags.stop_.load() || flags.restart_.load(); };
   SleepUnless(setup.timing.firstSleep, leave);
   bool first = true;
-  const CommOps ops = OpsOf(setup);
-  Scheduler scheduler(ops, [&setup] { return Now(setup); });
+  const CommOps ops = OpsOf(setup, lease.Port());
+  Scheduler scheduler(ops, [&setup] { return Now(setup); }, [&lease] { return lease.Abandoned(); });
   const Scheduler::Poster post = [&ctx, &lease](std::function<void()> job) {
     return lease.Post(ctx.conn_, std::move(job));
   };
@@ -265,7 +267,7 @@ void CommWatchdog(std::shared_ptr<const CommContext> ctx) { CommWatchdog(std::mo
 void CommWatchdog(std::shared_ptr<const CommContext> shared, const CommSetup& setup) {
   const CommContext& ctx = *shared;
   const auto sharedSetup = std::make_shared<const CommSetup>(setup);
-  Watchdog dog(ctx, setup, [shared, sharedSetup] { return std::make_unique<ThreadExecutor>(shared, sharedSetup); });
+  Watchdog dog(ctx, setup, [shared, sharedSetup] { return StartExecutor(shared, sharedSetup); });
   dog.Start();
   for (;;) {
     SleepUnless(setup.timing.pass, [&] { return ctx.flags_->stop_.load() && !dog.HasExecutor(); });

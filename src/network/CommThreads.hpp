@@ -2,12 +2,14 @@
 // The communication executor of a document and the watchdog that keeps it alive.
 //
 // Threads: the watchdog runs on a thread of the document and starts the executors on
-// threads of its own. A hung executor is never killed: its port IO is cancelled, its lease
-// abandoned (it can post nothing more) and its thread left to end; the next executor owns
-// the port. Every executor shares ownership of the context, so an abandoned one that
-// wakes up after the document closed still finds the network it was walking; until it
-// ends, CommFlags::leftRunning_ keeps the line busy for the document's pause. Shared flags
-// are atomics (CommFlags, InstrNetOpt).
+// threads of its own. A hung executor is never killed: its lease is abandoned (it can post
+// nothing more), its own port revoked (its IO in progress is cancelled, and it never opens,
+// uses or closes a device again) and its thread left to end. Each executor opens the line
+// through a port object of its own, so a late one cannot reach its successor's device.
+// Every executor shares ownership of the context, so an abandoned one that wakes up after
+// the document closed still finds the network it was walking; until it ends,
+// CommFlags::leftRunning_ keeps the line busy for the document's pause. Shared flags are
+// atomics (CommFlags, InstrNetOpt).
 
 #include <chrono>
 #include <ctime>
@@ -27,6 +29,8 @@
 
 namespace Velmara {
 
+class ExecutorHandle;
+
 // The waits and time-outs of the two threads; tests shorten them.
 struct CommTiming {
   std::chrono::milliseconds pass{1000};        // the watchdog's pass, the executor's idle sleep
@@ -36,16 +40,19 @@ struct CommTiming {
   long stopSeconds = 60;                       // stop ignored by the executor
   std::chrono::milliseconds resuscitateRest{30000};  // after the recovery script
   std::chrono::milliseconds cancelGrace{5000};       // for a cancelled executor to end
+  std::chrono::milliseconds broadcastPause{3000};    // after each pressure broadcast request
 };
 
 // What the threads use besides the document's context.
 struct CommSetup {
   CommTiming timing;
   std::function<std::time_t()> clock;  // empty: the wall clock
-  // Empty members: the serial operations on `port`.
+  // Empty members: the serial operations on the executor's own port.
   CommOps ops;
-  // The port whose IO is cancelled to free a hung executor; null: TheCommSet().
-  SerComm::CommSetSimple* port = nullptr;
+  // Tests: what an executor runs, given its operations; empty: them as they are.
+  std::function<CommOps(CommOps)> wrapOps;
+  // Names the device every executor's own port opens; null: TheCommSet().
+  const SerComm::CommSetSimple* port = nullptr;
   // Starts folder/script; empty: RunOuterFile.
   std::function<bool(const std::filesystem::path& folder, const std::string& script)> runScript;
 };
@@ -54,10 +61,16 @@ struct CommSetup {
 // a job that hands it to ctx.serialText_. Any thread.
 SerComm::SerialLogSink NetworkSerialSink(const CommContext& ctx);
 
-// The executor body: one user command per cycle, the broadcasts, then one scheduling step;
-// returns once stop or restart is set or the lease is abandoned. Never throws.
+// The executor body: one user command per cycle, the broadcasts, then one scheduling step,
+// all on lease.Port() unless setup.ops says otherwise; returns once stop or restart is set
+// or the lease is abandoned. Never throws.
 void SerialThread(const CommContext& ctx, ExecutorLease& lease);
 void SerialThread(const CommContext& ctx, ExecutorLease& lease, const CommSetup& setup);
+
+// Starts an executor on a thread of its own, with a fresh lease and port; the watchdog's
+// starter.
+std::unique_ptr<ExecutorHandle> StartExecutor(std::shared_ptr<const CommContext> ctx,
+                                              std::shared_ptr<const CommSetup> setup);
 
 // The watchdog body: starts executors, each sharing `ctx`, and returns once
 // ctx->flags_->stop_ is set and no executor is left (or the stop timer gave up on it).
@@ -76,7 +89,8 @@ class ExecutorHandle {
  public:
   virtual ~ExecutorHandle() = default;
   virtual bool Ended() const = 0;
-  // Abandons it, cancels its port IO and waits up to grace; true when it has ended.
+  // Abandons it (revoking its port, which cancels its IO) and waits up to grace; true when
+  // it has ended.
   virtual bool Stop(std::chrono::milliseconds grace) = 0;
 };
 

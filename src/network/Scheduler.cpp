@@ -13,7 +13,7 @@
 
 namespace Velmara {
 
-CommOps PortOps(SerComm::CommSetWithHandle& port) {
+CommOps PortOps(SerComm::CommSetWithHandle& port, std::chrono::milliseconds broadcastPause) {
   CommOps ops;
   ops.receiveReadings = [&port](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink& sink) {
     return SerComm::ReceiveReadings(address, size, [&image](const VUC& got) { image = got; }, sink, port);
@@ -24,9 +24,9 @@ CommOps PortOps(SerComm::CommSetWithHandle& port) {
   ops.sendSettings = [&port](int address, const VUC& image, const SerComm::SerialLogSink& sink) {
     return SerComm::SendSettings(address, image, sink, port);
   };
-  ops.broadcasts = [&port](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
-                           const SerComm::SerialLogSink& sink) {
-    SerComm::RequestPressureBroadcasts(slots, due, sink, port);
+  ops.broadcasts = [&port, broadcastPause](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
+                                           const SerComm::SerialLogSink& sink) {
+    SerComm::RequestPressureBroadcasts(slots, due, sink, port, broadcastPause);
   };
   return ops;
 }
@@ -48,6 +48,13 @@ long Advance(long next, long interval, std::time_t now) {
   // Past the largest time the task is simply never due again.
   if (now > 0 && offset > std::numeric_limits<long>::max() - now) return std::numeric_limits<long>::max();
   return static_cast<long>(now) + offset;
+}
+
+bool FarAhead(long next, long interval, std::time_t now) {
+  if (interval <= 0 || next <= now) return false;
+  long ahead = 0;
+  if (__builtin_sub_overflow(next, static_cast<long>(now), &ahead)) return true;
+  return ahead >= interval;
 }
 
 DocSignal SuccessSignal(CommTask task) {
@@ -95,10 +102,9 @@ TaskView ViewOf(const NodeOpt& o, NodeSt& st, CommTask task) {
 
 }  // namespace
 
-void Scheduler::AdvanceIfPassed(int address, CommTask task, std::atomic<long>& next, long interval,
-                                std::time_t now) {
+void Scheduler::Realign(int address, CommTask task, std::atomic<long>& next, long interval, std::time_t now) {
   const long n = next.load();
-  if (n < now) Store(address, task, next, Advance(n, interval, now));
+  if (interval > 0 && (n < now || FarAhead(n, interval, now))) Store(address, task, next, Advance(n, interval, now));
 }
 
 void Scheduler::Store(int address, CommTask task, std::atomic<long>& next, long value) {
@@ -106,8 +112,11 @@ void Scheduler::Store(int address, CommTask task, std::atomic<long>& next, long 
   waitedFor_[{address, static_cast<int>(task)}] = value;
 }
 
-Scheduler::Scheduler(CommOps ops, Clock clock)
-    : ops_(std::move(ops)), shared_(std::make_shared<const CommOps>(ops_)), clock_(std::move(clock)) {
+Scheduler::Scheduler(CommOps ops, Clock clock, std::function<bool()> givenUp)
+    : ops_(std::move(ops)),
+      shared_(std::make_shared<const CommOps>(ops_)),
+      clock_(std::move(clock)),
+      givenUp_(std::move(givenUp)) {
   if (!clock_) clock_ = [] { return NowSeconds(); };
 }
 
@@ -135,16 +144,21 @@ bool Scheduler::Step(InstrNetOpt& net, const Poster& post, const ConnFun& conn, 
 
 bool Scheduler::RunTask(InstrNetOpt& net, int address, Node& node, CommTask task, const Poster& post,
                         const ConnFun& conn, const std::filesystem::path& folder, const SerComm::SerialLogSink& sink) {
+  if (givenUp_ && givenUp_()) return false;
   const NodeOpt& o = node.Opt();
   NodeSt& st = node.St();
   TaskView view = ViewOf(o, st, task);
   const bool readings = IsReadings(task);
   const std::time_t now = clock_();
+  // A time left far ahead by a longer interval or a later clock would hold the task back
+  // for as long: it rejoins its grid at the nearest point from now.
+  if (o.act_ && view.enabled && FarAhead(view.next.load(), view.interval, now))
+    Store(address, task, view.next, Advance(view.next.load(), view.interval, now));
   if (DueNow(o.act_, view.enabled, view.interval, view.next.load(), now)) {
     WarnIfBehind(address, task, view.next.load(), view.interval, now);
     Store(address, task, view.next, Advance(view.next.load(), view.interval, now));
-    if (task == CommTask::ReadingsReg) AdvanceIfPassed(address, CommTask::ReadingsRx, st.xn_, o.xs_, now);
-    if (task == CommTask::SettingsReg) AdvanceIfPassed(address, CommTask::SettingsRx, st.yn_, o.ys_, now);
+    if (task == CommTask::ReadingsReg) Realign(address, CommTask::ReadingsRx, st.xn_, o.xs_, now);
+    if (task == CommTask::SettingsReg) Realign(address, CommTask::SettingsRx, st.yn_, o.ys_, now);
   } else {
     const bool valid = readings ? node.ReadingsValid() : node.SettingsValid();
     // A start-up task advances nothing: it is tried on every pass until it succeeds.
@@ -204,6 +218,8 @@ void Scheduler::Broadcasts(InstrNetOpt& net, const SerComm::SerialLogSink& sink)
   SerComm::PressureDueTimes due{};
   for (std::size_t i = 0; i < due.size(); ++i) due[i] = static_cast<std::time_t>(next[i]);
   ops_.broadcasts(slots, due, sink);
+  // Requests a replaced executor could not make are its successor's to make.
+  if (givenUp_ && givenUp_()) return;
   net.SetBroadcastNext({due[0], due[1], due[2]});
 }
 

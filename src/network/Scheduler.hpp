@@ -3,6 +3,7 @@
 // now, and the network's pressure broadcasts. Runs on the communication thread; results
 // reach the nodes as jobs run by the GUI thread.
 
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
@@ -43,14 +44,18 @@ struct CommOps {
       appendMasterLog;
 };
 
-// The operations of the serial layer on that port.
-CommOps PortOps(SerComm::CommSetWithHandle& port);
+// The operations of the serial layer on that port; broadcastPause follows each pressure
+// broadcast request.
+CommOps PortOps(SerComm::CommSetWithHandle& port, std::chrono::milliseconds broadcastPause = std::chrono::seconds(3));
 
 // Due test of a task: active node, task enabled, a usable interval, next strictly earlier
 // than now. An interval of 0 or less is never due.
 bool DueNow(bool act, bool enabled, long interval, long next, std::time_t now);
 // The first point of the grid next + k * interval that is not earlier than now.
 long Advance(long next, long interval, std::time_t now);
+// A next time lying one interval or more ahead of now (the interval was shortened, or the
+// clock stepped back): the advance rule pulls it back onto the grid.
+bool FarAhead(long next, long interval, std::time_t now);
 
 // The four communication tasks of a node, with their result signals.
 enum class CommTask { ReadingsRx, SettingsRx, ReadingsReg, SettingsReg };
@@ -65,7 +70,9 @@ class Scheduler {
   using Poster = std::function<bool(std::function<void()> job)>;
   using Clock = std::function<std::time_t()>;
 
-  Scheduler(CommOps ops, Clock clock);
+  // givenUp: true once the executor running this scheduler was replaced; from then on no
+  // task starts and no next time moves, so its successor's schedule stays as it is.
+  Scheduler(CommOps ops, Clock clock, std::function<bool()> givenUp = {});
 
   // One scheduling step: true when a node had at least one task performed. Jobs carry
   // emit so that they signal on the GUI thread.
@@ -83,13 +90,15 @@ class Scheduler {
   void WarnIfBehind(int address, CommTask task, long next, long interval, std::time_t now);
   // Stores a task's next time and notes it as one the scheduler waits for.
   void Store(int address, CommTask task, std::atomic<long>& next, long value);
-  // Moves a next time onto its grid, never backwards.
-  void AdvanceIfPassed(int address, CommTask task, std::atomic<long>& next, long interval, std::time_t now);
+  // Moves a next time lying in the past or far ahead onto the grid point in
+  // [now, now + interval); a time within the coming interval stays.
+  void Realign(int address, CommTask task, std::atomic<long>& next, long interval, std::time_t now);
   static constexpr std::time_t kBehindWarningEvery = 60;
 
   CommOps ops_;
   std::shared_ptr<const CommOps> shared_;  // what the result jobs use on the GUI thread
   Clock clock_;
+  std::function<bool()> givenUp_;
   // The address of the next node to look at; empty at the end of the map. An address,
   // not an iterator: the GUI thread may remove nodes between two steps.
   std::optional<int> cursor_;

@@ -173,14 +173,21 @@ bool SendAlarm(bool on, int type, int address, const std::wstring& name, int cod
   return SendAlarm(AlarmCall{on, type, address, name, code, text, folder});
 }
 
+std::vector<std::string> AlarmEditorCommand(bool terminal, const char* visual, const char* editor) {
+  if (terminal) {
+    for (const char* value : {visual, editor}) {
+      if (value == nullptr) continue;
+      std::vector<std::string> argv = SplitOnSpaces(value);
+      if (!argv.empty()) return argv;
+    }
+  }
+  return {"xdg-open"};
+}
+
 bool EditTheAlarm(const std::filesystem::path& folder) {
   const std::string script = (folder / kAlarmScript).string();
-  std::vector<std::string> argv;
-  for (const char* var : {"VISUAL", "EDITOR"}) {
-    const char* value = std::getenv(var);
-    if (value != nullptr && (argv = SplitOnSpaces(value), !argv.empty())) break;
-  }
-  if (argv.empty()) argv = {"xdg-open"};
+  std::vector<std::string> argv =
+      AlarmEditorCommand(::isatty(STDIN_FILENO) == 1, std::getenv("VISUAL"), std::getenv("EDITOR"));
   std::wstring shown = FromUtf8(argv.front());
   std::vector<std::wstring> args;
   for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(FromUtf8(argv[i]));

@@ -51,7 +51,14 @@ bool SendAlarm(const AlarmCall& call);
 bool SendAlarm(bool on, int type, int address, const std::wstring& name, int code, const std::wstring& text,
                const std::filesystem::path& folder);
 
-// Opens folder/"alarm.bat" in the user's editor: $VISUAL, then $EDITOR, then xdg-open.
+// The program, with its own arguments, that opens the alarm script. A terminal editor
+// started by a windowed program takes over the terminal the program was started from,
+// or fails where nobody sees it when there is none: $VISUAL, then $EDITOR (split on
+// blanks), only when standard input is a terminal; otherwise the desktop's opener,
+// xdg-open.
+std::vector<std::string> AlarmEditorCommand(bool terminal, const char* visual, const char* editor);
+
+// Opens folder/"alarm.bat" with AlarmEditorCommand for this process.
 bool EditTheAlarm(const std::filesystem::path& folder);
 
 // The "Test the alarm program" command: on, type 0, address 0, "test room", code 0,

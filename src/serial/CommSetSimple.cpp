@@ -35,7 +35,33 @@ bool CommSetSimple::CancelIo() {
   return h && h->Cancel();
 }
 
+void CommSetSimple::Revoke() {
+  PortHandle h;
+  {
+    std::lock_guard lock(handleMutex_);
+    revoked_ = true;
+    h = handle_;
+  }
+  // A cancel stays in force until its owner closes the device, so every later exchange
+  // on it returns at once without touching the line.
+  if (h) h->Cancel();
+}
+
+bool CommSetSimple::Revoked() const {
+  std::lock_guard lock(handleMutex_);
+  return revoked_;
+}
+
+bool CommSetSimple::Adopt(const PortHandle& handle) {
+  std::lock_guard lock(handleMutex_);
+  if (revoked_) return false;
+  handle_ = handle;
+  return true;
+}
+
 bool CommSetSimple::Open(const SerialLogSink& sink) {
+  // Quietly: nobody waits for the lines of an executor that was given up on.
+  if (Revoked()) return false;
   if (IsOpen()) {
     Emit(sink, ActionType::Failure,
          L" Trying to open an already open handle! Going to close it before proceeding.\n");
@@ -46,6 +72,11 @@ bool CommSetSimple::Open(const SerialLogSink& sink) {
     Emit(sink, ActionType::Failure,
          L" Impossible to get a valid communication handle during channell opening! Trasmission aborted!\n");
     SetHandle(nullptr);
+    return false;
+  }
+  // Stored before the slow steps, so that a cancel or a revocation reaches the discard read.
+  if (!Adopt(port)) {
+    port->Close();
     return false;
   }
   Emit(sink, ActionType::Step, L" Obtained a valid communication handle during channell opening ... ");
@@ -82,7 +113,6 @@ bool CommSetSimple::Open(const SerialLogSink& sink) {
     port->Read(&stray, 1);
     port->SetTimeouts(PortTimeouts{});
   }
-  SetHandle(std::move(port));
   return true;
 }
 
@@ -104,7 +134,9 @@ void CommSetSimple::CloseHandle(const PortHandle& handle, const SerialLogSink& s
 }
 
 void CommSetSimple::Close(const SerialLogSink& sink) {
-  CloseHandle(Handle(), sink);
+  const PortHandle h = Handle();
+  if (!h && Revoked()) return;
+  CloseHandle(h, sink);
   SetHandle(nullptr);
 }
 

@@ -9,7 +9,9 @@ namespace Velmara::SerComm {
 
 // The port with fixed settings; its name maps to a device path when it is opened.
 // Threads: one thread (the communication thread) calls everything except CancelIo(),
-// which any thread may call to make a blocked read or write of that thread return.
+// Revoke() and Revoked(), which any thread may call: the first two make a blocked read or
+// write of that thread return. Each communication executor has a port of its own, so
+// one that the watchdog gave up on can never reach the device of its successor.
 class CommSetSimple : public CommSetWithHandle {
  public:
   CommSetSimple() = default;
@@ -31,12 +33,16 @@ class CommSetSimple : public CommSetWithHandle {
   bool IsOpen() const override;
   PortHandle Handle() const override;
   PortHandle SetHandle(PortHandle handle) override;
+  void Revoke() override;
+  bool Revoked() const override;
 
   // Any thread: wakes a read or write blocked on the open device.
   bool CancelIo();
 
  private:
   void CloseHandle(const PortHandle& handle, const SerialLogSink& sink);
+  // Stores a freshly opened device unless the port was revoked meanwhile.
+  bool Adopt(const PortHandle& handle);
 
   std::string portName_ = "COM1";
   std::uint32_t desiredAccess_ = kAccessRead | kAccessWrite;
@@ -45,8 +51,9 @@ class CommSetSimple : public CommSetWithHandle {
   std::uint32_t byteSize_ = 8;
   std::uint32_t parity_ = 0;
   std::uint32_t stopBits_ = 0;
-  mutable std::mutex handleMutex_;  // protects handle_ (the pointer, not the device)
+  mutable std::mutex handleMutex_;  // protects handle_ (the pointer, not the device) and revoked_
   PortHandle handle_;
+  bool revoked_ = false;
 };
 
 // The process-wide port, created on first use.

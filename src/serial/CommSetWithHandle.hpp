@@ -17,6 +17,11 @@ class CommSetWithHandle : public CommSet {
   virtual PortHandle Handle() const = 0;
   // Stores a handle and returns the previous one.
   virtual PortHandle SetHandle(PortHandle handle) = 0;
+  // Any thread, for good: the port never opens again, IO on its open device returns at
+  // once, and it writes no more lines about opening or closing nothing. For the port of
+  // a communication executor the watchdog gave up on.
+  virtual void Revoke() = 0;
+  virtual bool Revoked() const = 0;
 };
 
 }  // namespace Velmara::SerComm

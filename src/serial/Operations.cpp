@@ -17,9 +17,11 @@ namespace {
 
 constexpr auto kBlockPause = std::chrono::milliseconds(20);
 
-// The common frame: false (with its lines) when the port did not open.
-bool PortOpened(const PortSession& session, const SerialLogSink& sink) {
+// The common frame: false (with its lines) when the port did not open. A revoked port
+// belongs to an executor that was given up on: its failure is no news to anyone.
+bool PortOpened(const PortSession& session, const CommSetWithHandle& port, const SerialLogSink& sink) {
   if (session.IsOpen()) return true;
+  if (port.Revoked()) return false;
   const std::wstring line = TimeStampText() + L" Impossible to open serial port.\n";
   Emit(sink, ActionType::Failure, line);
   ActivityLog() << line;
@@ -52,7 +54,7 @@ bool ReadBlocks(int address, std::size_t size, int requestType, VUC& image, cons
                 CommSetWithHandle& port) {
   VL_ASSERT(size <= kMaxImageSize, "Image too large for one-byte block indexes");
   PortSession session(port, sink);
-  if (!PortOpened(session, sink)) return false;
+  if (!PortOpened(session, port, sink)) return false;
   return ReadBlocksOn(*port.Handle(), address, size, requestType, image, sink);
 }
 
@@ -79,7 +81,7 @@ bool ReadBlocksOn(PosixPort& port, int address, std::size_t size, int requestTyp
 bool WriteBlocks(int address, const VUC& image, const SerialLogSink& sink, CommSetWithHandle& port) {
   VL_ASSERT(image.size() <= kMaxImageSize, "Image too large for one-byte block indexes");
   PortSession session(port, sink);
-  if (!PortOpened(session, sink)) return false;
+  if (!PortOpened(session, port, sink)) return false;
   const PortHandle handle = port.Handle();
   for (std::size_t offset = 0; offset < image.size(); offset += kBlockSize) {
     const std::size_t n = std::min(kBlockSize, image.size() - offset);
@@ -94,7 +96,7 @@ bool WriteBlocks(int address, const VUC& image, const SerialLogSink& sink, CommS
 
 bool AskPressureBroadcast(int address, const SerialLogSink& sink, CommSetWithHandle& port) {
   PortSession session(port, sink);
-  if (!PortOpened(session, sink)) return false;
+  if (!PortOpened(session, port, sink)) return false;
   // The echo is a courtesy: the broadcast that follows is what matters.
   HexSend(*port.Handle(), HexRec(0, kAddressBase + address, kAskPressure, {}), 1, HexRec(), sink);
   return true;

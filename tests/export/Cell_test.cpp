@@ -74,6 +74,10 @@ TEST(Cell, NumbersSurviveExactly) {
       -1e-300,      40606.378506944445,
       1299225903.0, std::numeric_limits<double>::max(),
       std::numeric_limits<double>::denorm_min(), -0.0,
+      // Hundredths at the edges of the compact form, and halves of a hundredth.
+      5368709.11,   -5368709.12,
+      5368709.12,   -5368709.13,
+      0.125,        -0.005,
   };
   const VL::Test::TempDir dir;
   YX::Workbook book(1);

@@ -175,6 +175,36 @@ TEST(ExcelExport, DayNumbersFollowTheLocalClockOfTheDateText) {
   }
 }
 
+// Many rows in one workbook: each row's day number still follows its own date text
+// across the changes to and from summer time, in quarter-hour steps.
+TEST(ExcelExport, DayNumbersOfManyRowsFollowTheirDateTextsAcrossClockChanges) {
+  const VL::Test::ZoneClock clock(VL::Test::kRomeZone);
+  VL::HistoryData history;
+  history.labels_ = {L"T"};
+  history.values_ = {{}};
+  for (const long start : {1301180400L, 1319929200L})  // 2011-03-27 00:00 and 2011-10-30 01:00 local
+    for (long t = start; t < start + 5 * 3600; t += 900) {
+      history.times_.push_back(t - kFrom);
+      history.values_[0].push_back(1.0);
+    }
+  const VL::Test::TempDir dir;
+  const std::wstring path = (dir / "changes.xls").wstring();
+
+  const auto result = VL::WriteHistoryWorkbook(kTexts, [&] { return history; }, kFrom, L"%Y-%m-%d %H:%M:%S", path);
+  const VL::Test::XlsBook book = VL::Test::ReadXls(path);
+
+  ASSERT_TRUE(result.ok_) << result.reason_;
+  for (std::size_t j = 0; j < history.times_.size(); ++j) {
+    const std::string text = Text(book, 3 + static_cast<int>(j), 2);
+    SCOPED_TRACE(text);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se), 6);
+    const double expected =
+        25569.0 + static_cast<double>(VL::DaysFromCivil(y, mo, d)) + (h * 3600 + mi * 60 + se) / 86400.0;
+    EXPECT_NEAR(Number(book, 3 + static_cast<int>(j), 1), expected, 1e-9);
+  }
+}
+
 TEST(ExcelExport, APeriodWithoutReadingsWritesNoFileAndKeepsTheOldOne) {
   const VL::Test::TempDir dir;
   dir.Write("old.xls", "the user's earlier workbook");

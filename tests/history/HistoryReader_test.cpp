@@ -234,6 +234,37 @@ TEST(HistoryReader, ValuesEqualWhatTheValueTypesDecode) {
   }
 }
 
+// An image without blanks takes the reader's fast path, the same image with a blank
+// inside it the character-by-character one: both give the same values for any character,
+// digits, letters of either case or none, punctuation and bytes above 127 alike.
+TEST(HistoryReader, FastAndCharacterByCharacterImagesDecodeAlike) {
+  const VL::ParList params = VL::Test::FakeParams(
+      {{L"Tper", true}, {L"Bit", true},   {L"TperD", true}, {L"Hmty", true},   {L"HmtyD", true},
+       {L"Prsr", true}, {L"PrsrD", true}, {L"Bit", false},  {L"Ethyl", true},  {L"EthylD", true},
+       {L"UChr", true}, {L"Del3", true},  {L"Dy3", true},   {L"UInt16", true}, {L"Bit", true}});
+  const std::size_t size = VL::ImageSize(VL::ReadingParams(params));
+  ASSERT_GE(size, 17u);
+  std::string alphabet = "0123456789ABCDEFabcdefGZgz!#%&+-./:;<=>?@[]^_{}~";
+  for (int c = 0x80; c <= 0xFF; c += 7) alphabet += static_cast<char>(c);
+  std::mt19937 random(99);
+  std::string fast, slow;
+  for (int i = 0; i < 500; ++i) {
+    std::string hex(2 * size, '0');
+    for (char& c : hex) c = alphabet[random() % alphabet.size()];
+    const std::size_t blankAt = 1 + random() % (2 * size - 1);
+    fast += LogLine(1000 + i, hex);
+    slow += LogLine(1000 + i, hex.substr(0, blankAt) + (i % 2 ? " " : "\t") + hex.substr(blankAt));
+  }
+  const VL::Test::TempDir dir;
+
+  const VL::HistoryData a = VL::ReadHistory(params, {}, dir.Write("fast.txt", fast), 1, 1L << 40, true);
+  const VL::HistoryData b = VL::ReadHistory(params, {}, dir.Write("slow.txt", slow), 1, 1L << 40, true);
+
+  EXPECT_GT(a.times_.size(), 400u);
+  EXPECT_EQ(a.times_, b.times_);
+  EXPECT_EQ(a.values_, b.values_);
+}
+
 TEST(HistoryReader, ArbitraryBytesGiveOrderedSamplesInsideThePeriod) {
   // Random lines of digits, blanks, separators and other bytes between valid lines.
   std::mt19937 random(99);

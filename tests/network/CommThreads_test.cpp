@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "LogCapture.hpp"
 #include "TestCatalogue.hpp"
 #include "base/TimeStamp.hpp"
+#include "catalogue/ParamLists.hpp"
 #include "network/CommThreads.hpp"
 #include "serial/sim/SimEngine.hpp"
 #include "serial/sim/SimLink.hpp"
@@ -223,13 +225,16 @@ TEST(CommWatchdog, ExecutorBlockedOnASilentLineIsCancelledAndItsLateResultNeverP
   setup.timing.firstSleep = std::chrono::milliseconds(0);
   setup.timing.hangSeconds = 1;
   setup.timing.stopSeconds = 1;
-  const CommOps real = PortOps(port);
-  setup.ops.receiveReadings = [&](int address, std::size_t size, VUC& image, const SerComm::SerialLogSink& sink) {
-    {
-      std::lock_guard lock(mutex);
-      exchangers.push_back(ThreadSerial());
-    }
-    return real.receiveReadings(address, size, image, sink);
+  setup.wrapOps = [&](CommOps ops) {
+    ops.receiveReadings = [&, real = ops.receiveReadings](int address, std::size_t size, VUC& image,
+                                                          const SerComm::SerialLogSink& sink) {
+      {
+        std::lock_guard lock(mutex);
+        exchangers.push_back(ThreadSerial());
+      }
+      return real(address, size, image, sink);
+    };
+    return ops;
   };
   Velmara::Test::LogCapture errors(ErrorLog());
   std::thread dog([&] { CommWatchdog(shared, setup); });
@@ -247,6 +252,144 @@ TEST(CommWatchdog, ExecutorBlockedOnASilentLineIsCancelledAndItsLateResultNeverP
   EXPECT_NE(errors.Text().find(" thread deleted succesfully!\n"), std::string::npos);
   std::lock_guard lock(mutex);
   for (const auto& id : posters) EXPECT_NE(id, exchangers.front()) << "a replaced executor posted a result";
+}
+
+// Opens once; Wait() returns true once it is open, false after the bound.
+class Gate {
+ public:
+  void Open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
+// The first executor is held inside its broadcast requests (as by a long pause or a close
+// stuck on a wedged adapter) until well after the watchdog gave up on it, and wakes while
+// its successor is in the middle of an exchange with the port open.
+TEST(CommWatchdog, ReplacedExecutorThatWakesLateNeverDisturbsItsSuccessor) {
+  Velmara::Test::UseTestCatalogue();
+  Node node(L"K632B1");
+  Sim::SimEngine engine;
+  engine.AddInstrument(1, VUC(ImageSize(ReadingParams(node.Params())), 0),
+                       VUC(ImageSize(SettingParams(node.Params())), 0));
+  std::mutex mutex;
+  int askPressure = 0;  // records of that type on the line
+  engine.SetTrace([&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    if (line.starts_with("RX :") && line.substr(10, 2) == "8B") ++askPressure;
+  });
+  Sim::SimLink link(engine);
+  ASSERT_TRUE(link.ok());
+  SerComm::CommSetSimple line;
+  line.SetPortName(link.DevicePath());
+
+  FakeDoc doc;
+  NodeOpt o;
+  o.xr_ = true;
+  o.xs_ = 1;
+  o.yr_ = o.gr_ = o.hr_ = false;
+  node.SetOpt(o);
+  doc.net_.Map().InsertNew(1, node);
+  doc.net_.Map().GetPresent(1).St().link_ = LS_yes_link;
+  doc.net_.SetRxEn(true);
+  NetOptions options = doc.net_.Options();
+  options.periodicBroadcastEn_ = {true, true, false};
+  options.periodicBroadcastInt_ = {3600, 3600, 60};
+  options.periodicBroadcastAddr_ = {1, 1, 1};
+  doc.net_.SetOptions(options);
+
+  std::atomic<std::time_t> now{1000};
+  std::atomic<int> wrapped{0};
+  Gate held, release;
+  std::atomic<bool> woke{false};
+  std::vector<bool> successorResults;
+  CommSetup setup;
+  setup.port = &line;
+  setup.clock = [&] { return now.load(); };
+  setup.timing.firstSleep = std::chrono::milliseconds(0);
+  setup.timing.pass = std::chrono::milliseconds(20);
+  setup.timing.hangSeconds = 1;
+  setup.timing.cancelGrace = std::chrono::milliseconds(100);
+  setup.timing.broadcastPause = std::chrono::milliseconds(10);
+  setup.wrapOps = [&](CommOps ops) {
+    if (wrapped.fetch_add(1) == 0) {
+      ops.broadcasts = [&, real = ops.broadcasts](const SerComm::PressureSlots& slots, SerComm::PressureDueTimes& due,
+                                                  const SerComm::SerialLogSink& sink) {
+        bool once = false;
+        real(slots, due, [&](SerComm::ActionType kind, const std::wstring& text) {
+          if (!once && text.find(L"Request for pressure broadcast") != std::wstring::npos) {
+            once = true;
+            held.Open();
+            woke = release.Wait();
+          }
+          if (sink) sink(kind, text);
+        });
+      };
+      return ops;
+    }
+    ops.broadcasts = [](const SerComm::PressureSlots&, SerComm::PressureDueTimes&, const SerComm::SerialLogSink&) {};
+    ops.receiveReadings = [&, real = ops.receiveReadings](int address, std::size_t size, VUC& image,
+                                                          const SerComm::SerialLogSink& sink) {
+      const bool ok = real(address, size, image, [&](SerComm::ActionType kind, const std::wstring& text) {
+        if (text.ends_with(L" to be sent by PC ... ") && !woke.load()) {
+          release.Open();
+          Eventually([&] { return doc.flags_.leftRunning_.load() == 0; });
+        }
+        if (sink) sink(kind, text);
+      });
+      std::lock_guard lock(mutex);
+      successorResults.push_back(ok);
+      return ok;
+    };
+    return ops;
+  };
+  const auto sharedSetup = std::make_shared<const CommSetup>(setup);
+  const auto ctx = Velmara::Test::Unowned(doc.ctx_);
+  int started = 0;
+  Velmara::Test::LogCapture errors(ErrorLog());
+  Watchdog dog(doc.ctx_, setup, [&] {
+    ++started;
+    return StartExecutor(ctx, sharedSetup);
+  });
+
+  dog.Start();
+  ASSERT_TRUE(held.Wait());
+  for (int pass = 0; pass < 10 && started < 2; ++pass, ++now) dog.Pass();
+  const bool succeeded = Eventually([&] {
+    ++now;
+    std::lock_guard lock(mutex);
+    return successorResults.size() >= 3;
+  });
+  doc.flags_.stop_ = true;
+  Eventually([&] { return !dog.Pass(); });
+  release.Open();
+  dog.Finish();
+  Eventually([&] { return doc.flags_.leftRunning_.load() == 0; });
+  link.Stop();
+  doc.RunJobs();
+
+  ASSERT_EQ(started, 2);
+  ASSERT_TRUE(succeeded);
+  EXPECT_TRUE(woke.load());
+  EXPECT_NE(errors.Text().find(" failed to delete thread!\n"), std::string::npos);
+  EXPECT_EQ(askPressure, 1) << "the replaced executor reached the line again";
+  for (bool ok : successorResults) EXPECT_TRUE(ok);
+  const auto signals = doc.TakeSignals();
+  EXPECT_FALSE(signals.empty());
+  for (const auto& signal : signals) EXPECT_EQ(signal, (FakeDoc::Signal{1, DocSignal::RxOk}));
+  EXPECT_EQ(doc.net_.Map().GetPresent(1).St().link_, LS_yes_link);
 }
 
 }  // namespace

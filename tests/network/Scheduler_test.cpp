@@ -26,28 +26,33 @@ TEST(Scheduler, DueTestAndAdvanceRuleKeepTheGrid) {
     std::time_t now;
     bool due;
     long advanced;
+    bool farAhead;
   };
   const Case cases[] = {
-      {true, true, 30, 100, 165, true, 190},      // missed periods are skipped
-      {true, true, 30, 100, 130, true, 130},      // exactly on the grid
-      {true, true, 30, 100, 100, false, 100},     // not strictly earlier
-      {false, true, 30, 100, 165, false, 190},    // inactive node
-      {true, false, 30, 100, 165, false, 190},    // task disabled
-      {true, true, 0, 100, 165, false, 100},      // no usable interval: never due
-      {true, true, 300, 0, 1000000, true, 1000200},  // a week switched off
-      {true, true, 30, 400, 165, false, 190},     // ahead of now: back onto the nearest point
+      {true, true, 30, 100, 165, true, 190, false},      // missed periods are skipped
+      {true, true, 30, 100, 130, true, 130, false},      // exactly on the grid
+      {true, true, 30, 100, 100, false, 100, false},     // not strictly earlier
+      {false, true, 30, 100, 165, false, 190, false},    // inactive node
+      {true, false, 30, 100, 165, false, 190, false},    // task disabled
+      {true, true, 0, 100, 165, false, 100, false},      // no usable interval: never due
+      {true, true, 300, 0, 1000000, true, 1000200, false},  // a week switched off
+      {true, true, 30, 400, 165, false, 190, true},      // far ahead: back onto the nearest point
+      {true, true, 30, 195, 165, false, 165, true},      // exactly one interval ahead
+      {true, true, 30, 194, 165, false, 194, false},     // within the coming interval: stays
       // Damaged values: the arithmetic neither overflows nor makes the task due every pass.
-      {true, true, kLongMax, 100, 1700000000, true, kLongMax},
-      {true, true, kLongMax - 1, kLongMin, 1700000000, true, kLongMax - 3},
-      {true, true, 30, kLongMin, 1700000000, true, 1700000000 + 2},
-      {true, true, 30, kLongMax, 1700000000, false, 1700000000 + 17},
-      {true, true, 1000000007, kLongMax, 1700000000, false, 2291172017},
+      {true, true, kLongMax, 100, 1700000000, true, kLongMax, false},
+      {true, true, kLongMax - 1, kLongMin, 1700000000, true, kLongMax - 3, false},
+      {true, true, 30, kLongMin, 1700000000, true, 1700000000 + 2, false},
+      {true, true, 30, kLongMax, 1700000000, false, 1700000000 + 17, true},
+      {true, true, 1000000007, kLongMax, 1700000000, false, 2291172017, true},
+      {true, true, 30, kLongMax, -1700000000, false, -1700000000 + 27, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.now);
 
     EXPECT_EQ(DueNow(c.act, c.enabled, c.interval, c.next, c.now), c.due);
     EXPECT_EQ(Advance(c.next, c.interval, c.now), c.advanced);
+    EXPECT_EQ(FarAhead(c.next, c.interval, c.now), c.farAhead);
   }
 }
 
@@ -225,6 +230,7 @@ TEST_F(SchedulerTest, OnlyLatenessAgainstADueTimeItWaitedForWarns) {
     long next;
     std::time_t now;  // of the pass after the change
     bool warned;
+    std::time_t stepBack = 0;  // the clock of a pass in between, when set
   };
   // Node 4 is served at 165 (next 190, xs_ = 30); then the change, then a pass.
   const Change changes[] = {
@@ -232,6 +238,8 @@ TEST_F(SchedulerTest, OnlyLatenessAgainstADueTimeItWaitedForWarns) {
       {"times reset by an edit", 4, 0, 200, false},
       {"a time set by the user, long past", 4, 50, 200, false},
       {"the scheduler's own time, 70 s late", 0, 0, 260, true},
+      {"a time pulled back after the clock stepped back, served on time", 0, 0, 101, false, 100},
+      {"a time pulled back after the clock stepped back, 70 s late", 0, 0, 170, true, 100},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
@@ -242,12 +250,79 @@ TEST_F(SchedulerTest, OnlyLatenessAgainstADueTimeItWaitedForWarns) {
     EXPECT_TRUE(scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {}));
     if (c.address == 5) AddReadingsNode(5);
     if (c.address != 0) doc_.net_.Map().GetPresent(c.address).St().xn_ = c.next;
+    if (c.stepBack != 0) {
+      now_ = c.stepBack;
+      EXPECT_FALSE(scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {}));
+    }
     activity.Clear();
     now_ = c.now;
 
     while (scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {})) doc_.RunJobs();
 
     EXPECT_EQ(activity.Text().find(" Scheduler behind: ") != std::string::npos, c.warned) << activity.Text();
+  }
+}
+
+// A next time that an interval since shortened or a clock since stepped back left one
+// interval or more ahead rejoins its grid at the nearest point from now; a clock stepped
+// forward serves a task once and skips the periods it missed.
+TEST_F(SchedulerTest, ReceptionsFollowAShortenedIntervalAndClockStepsBothWays) {
+  struct Case {
+    const char* what;
+    bool settings;      // the settings reception, else the readings reception
+    bool registration;  // its registration is on too, and due
+    long interval;
+    long next;  // the reception's next time before the step
+    std::time_t now;
+    bool ran;
+    long realigned;  // the reception's next time after the step
+  };
+  const Case cases[] = {
+      {"readings interval shortened from an hour to 30 s", false, false, 30, 1000 + 3600, 1010, false, 1030},
+      {"settings interval shortened from a day to a minute", true, false, 60, 1000 + 86400, 1010, false, 1060},
+      {"clock stepped back an hour", false, false, 30, 5000, 1390, false, 1400},
+      {"clock stepped back an hour, settings", true, false, 30, 5000, 1390, false, 1400},
+      {"clock stepped back, the readings registration pulls its reception", false, true, 30, 5000, 1390, true, 1400},
+      {"clock stepped back, the settings registration pulls its reception", true, true, 30, 5000, 1390, true, 1400},
+      {"clock stepped forward an hour", false, false, 30, 5000, 8605, true, 8630},
+      {"clock stepped forward an hour, settings", true, false, 30, 5000, 8605, true, 8630},
+      {"within the coming interval: stays", false, false, 30, 1020, 1000, false, 1020},
+      {"exactly one interval ahead: due from now", true, false, 30, 1030, 1000, false, 1000},
+  };
+  Velmara::Test::LogCapture activity(ActivityLog());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.net_.Map().Clear();
+    ops_.TakeCalls();
+    Node node(L"K632B1");
+    NodeOpt o;
+    o.xr_ = !c.settings;
+    o.yr_ = c.settings;
+    o.gr_ = c.registration && !c.settings;
+    o.hr_ = c.registration && c.settings;
+    o.xt_ = o.yt_ = o.gt_ = o.ht_ = false;
+    (c.settings ? o.ys_ : o.xs_) = c.interval;
+    o.gs_ = o.hs_ = 300;
+    node.SetOpt(o);
+    (c.settings ? node.St().yn_ : node.St().xn_) = c.next;
+    node.St().gn_ = node.St().hn_ = 0;
+    doc_.net_.Map().InsertNew(4, node);
+    const auto& next = c.settings ? doc_.net_.Map().GetPresent(4).St().yn_ : doc_.net_.Map().GetPresent(4).St().xn_;
+    Scheduler scheduler{ops_.Ops(), [this] { return now_; }};
+    activity.Clear();
+
+    now_ = c.now;
+    const bool ran = scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {});
+    const long realigned = next.load();
+    now_ = realigned + 1;
+    const bool ranOnItsGrid = scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {});
+    doc_.RunJobs();
+
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_EQ(realigned, c.realigned);
+    EXPECT_TRUE(ranOnItsGrid);
+    EXPECT_EQ(ops_.TakeCalls(), std::vector<Call>(c.ran ? 2 : 1, Call{4, !c.settings}));
+    EXPECT_EQ(activity.Text().find(" Scheduler behind: "), std::string::npos) << activity.Text();
   }
 }
 

@@ -130,18 +130,43 @@ TEST(Scripts, MissingScriptIsReportedNotStarted) {
   EXPECT_NE(errors.Text().find("alarm.bat: no such script"), std::string::npos);
 }
 
-TEST(Scripts, EditorComesFromVisualThenEditor) {
+TEST(Scripts, AlarmEditorIsTheDesktopOpenerUnlessATerminalCanShowTheUsersEditor) {
+  struct Case {
+    const char* what;
+    bool terminal;
+    const char* visual;
+    const char* editor;
+    std::vector<std::string> command;
+  };
+  const Case cases[] = {
+      {"windowed, started from the desktop", false, "vim", "nano", {"xdg-open"}},
+      {"terminal: $VISUAL first", true, "code --wait", "nano", {"code", "--wait"}},
+      {"terminal: $EDITOR without $VISUAL", true, nullptr, "emacs  -nw", {"emacs", "-nw"}},
+      {"terminal: a blank $VISUAL is no editor", true, " \t", "nano", {"nano"}},
+      {"terminal without either", true, nullptr, "", {"xdg-open"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+
+    EXPECT_EQ(AlarmEditorCommand(c.terminal, c.visual, c.editor), c.command);
+  }
+}
+
+TEST(Scripts, AlarmScriptOpensThroughTheChosenProgramWithItsPathAsOneArgument) {
   Velmara::Test::TempDir dir;
-  dir.Write("editor.sh", kRecorder);
-  ::chmod((dir / "editor.sh").c_str(), 0700);
-  const std::string editor = (dir / "editor.sh").string() + " --wait";
-  ::setenv("EDITOR", editor.c_str(), 1);
+  dir.Write("bin/xdg-open", kRecorder);
+  ::chmod((dir / "bin" / "xdg-open").c_str(), 0700);
+  const std::string path = (dir / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", path.c_str(), 1);
   ::unsetenv("VISUAL");
-
-  EXPECT_TRUE(EditTheAlarm(dir / "my docs"));
-
-  EXPECT_EQ(WaitForRecord(dir.Path()), "--wait\n" + (dir / "my docs" / "alarm.bat").string() + "\n.\n");
   ::unsetenv("EDITOR");
+
+  const bool started = EditTheAlarm(dir / "my docs");
+
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(WaitForRecord(dir / "bin"), (dir / "my docs" / "alarm.bat").string() + "\n.\n");
   WaitForScripts();
 }
 

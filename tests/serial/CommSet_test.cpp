@@ -127,4 +127,28 @@ TEST_F(CommSet, PortSessionClosesAtTheEndOfItsScope) {
   EXPECT_EQ(log_.Lines(), Concat({kOpened, kClosed}));
 }
 
+TEST_F(CommSet, RevokedPortMovesNoByteClosesOnlyItsOwnDeviceAndNeverOpensAgain) {
+  engine_.AddInstrument(5, {}, {});
+  ASSERT_TRUE(port_.Open({}));
+  const SC::PortHandle device = port_.Handle();
+  const std::string request = Velmara::IntelHex::AddParity(":0018058B58");
+
+  port_.Revoke();
+  const auto written = device->Write(reinterpret_cast<const std::uint8_t*>(request.data()), request.size());
+  port_.Close(log_.Sink());
+  SC::PosixPort successor;
+  const bool successorOpened = successor.Open(link_.DevicePath(), true);
+  const bool reopened = port_.Open(log_.Sink());
+  port_.Close(log_.Sink());
+
+  EXPECT_EQ(written.status, SC::PosixPort::Status::Cancelled);
+  EXPECT_EQ(written.count, 0u);
+  EXPECT_TRUE(successorOpened) << "the revoked port still holds the device";
+  EXPECT_FALSE(reopened);
+  EXPECT_TRUE(port_.Revoked());
+  EXPECT_EQ(log_.Lines(), kClosed);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(Received().empty());
+}
+
 }  // namespace

@@ -78,6 +78,25 @@ TEST_F(Operations, PortThatCannotBeOpenedFailsWithItsLinesAndLeavesTheImage) {
   EXPECT_TRUE(out.Text().ends_with(" Impossible to open serial port.\n"));
 }
 
+TEST_F(Operations, RevokedPortFailsEveryOperationQuietlyWithoutTouchingTheLine) {
+  engine_.AddInstrument(7, {0xAB, 0xCD}, {});
+  Velmara::Test::LogCapture out(Velmara::ActivityLog());
+  VUC image{1, 2, 3};
+  port_.Revoke();
+
+  const bool read = SC::ReadBlocks(7, 2, SC::kRequestReadings, image, log_.Sink(), port_);
+  const bool written = SC::WriteBlocks(7, {1, 2}, log_.Sink(), port_);
+  const bool asked = SC::AskPressureBroadcast(7, log_.Sink(), port_);
+
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(image, (VUC{1, 2, 3}));
+  EXPECT_TRUE(log_.Lines().empty());
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_TRUE(Received().empty());
+}
+
 TEST_F(Operations, ThirtyOneBytesTravelAsBlocksOfFifteenFifteenAndOne) {
   const VUC readings = Pattern(31, 0x40);
   engine_.AddInstrument(12, readings, {});
