@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/HeadlessRunner.hpp"
+#include "http/RemoteStatus.hpp"
 #ifdef NV_WINDOWED
 #include "app/TheApp.hpp"
 #endif
@@ -17,11 +18,14 @@ const char* kUsage =
     "                   the windows; without one a new document is made\n"
     "  -nologo          no start-up picture (also /nologo, nologo as an option)\n"
     "  --headless DOC   run the document's communication, registrations, alarms and scripts\n"
-    "                   without windows until SIGINT or SIGTERM\n";
+    "                   without windows until SIGINT or SIGTERM\n"
+    "  --http ADDR:PORT serve the read-only remote status (page, JSON, metrics) there;\n"
+    "                   127.0.0.1 unless told, any other address needs [Http] Token=\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::optional<std::string> http = Velmara::TakeHttpOption(argc, argv);
   const std::string first = argc > 1 ? argv[1] : "";
   // Before anything else: from here on SIGTERM and SIGINT end the run cleanly.
   std::optional<Velmara::HeadlessLoop> loop;
@@ -35,10 +39,10 @@ int main(int argc, char** argv) {
       std::cerr << "norvane-monitor: --headless needs exactly one document\n" << kUsage;
       return 2;
     }
-    return Velmara::RunHeadless(argv[2], *loop);
+    return Velmara::RunHeadless(argv[2], *loop, http);
   }
 #ifdef NV_WINDOWED
-  return Velmara::RunWindowed(argc, argv);
+  return Velmara::RunWindowed(argc, argv, http);
 #else
   std::cerr << "norvane-monitor: this build has no windows; run it with --headless DOC\n" << kUsage;
   return 2;

@@ -409,13 +409,15 @@ std::string InstrumentPage(const StatusSnapshot& snapshot, const InstrumentState
          HtmlEscape(title) + "</h1>\n<table id=\"summary\"><tbody>";
   out += "<tr><th>" + HtmlEscape(snapshot.header_[1]) + "</th>" + Cell(s.row_[1], s.colours_[1], true) + "</tr>";
   out += "<tr><th>" + HtmlEscape(snapshot.header_[2]) + "</th>" + Cell(s.row_[2], s.colours_[2], true) + "</tr>";
-  out += "<tr><th>R</th><td id=\"lastReadings\">" + TimeText(s.lastReadings_) + "</td></tr>";
-  out += "<tr><th>S</th><td id=\"lastSettings\">" + TimeText(s.lastSettings_) + "</td></tr>";
+  out += "<tr><th>" + HtmlEscape(snapshot.received_[0]) + "</th><td id=\"lastReadings\">" + TimeText(s.lastReadings_) +
+         "</td></tr>";
+  out += "<tr><th>" + HtmlEscape(snapshot.received_[1]) + "</th><td id=\"lastSettings\">" + TimeText(s.lastSettings_) +
+         "</td></tr>";
   out += "</tbody></table>\n<table id=\"parameters\"><tbody>\n";
   for (const auto& p : s.params_) {
     out += "<tr data-id=\"" + HtmlEscape(p.id_) + "\" class=\"" + (p.reading_ ? "reading" : "setting") + "\"><td>" +
            HtmlEscape(p.label_) + "</td><td class=\"value\">" + HtmlEscape(p.received_ ? p.text_ : "***") +
-           "</td><td>" + HtmlEscape(p.unit_) + "</td></tr>\n";
+           "</td></tr>\n";
   }
   out += "</tbody></table>\n<p id=\"refresh\" class=\"grey\"></p></body></html>\n";
   return out;
@@ -500,8 +502,9 @@ a{color:inherit}
 .badge.grey{background:#808080}.badge.yellow{background:#e0e000;color:#000}
 .badge.red{background:#ff0000}.badge.green{background:#008000}.badge.text{color:#000}
 span.grey:not(.badge),p.grey{color:#808080}
-@media (max-width:40em){thead{display:none}tr{display:block;border-bottom:2px solid #aaa}
-td{display:block;border:0;padding:0.15em 0.3em}}
+td.value{text-align:right;white-space:nowrap}
+@media (max-width:40em){#status thead{display:none}#status tr{display:block;border-bottom:2px solid #aaa}
+#status td{display:block;border:0;padding:0.15em 0.3em}}
 )CSS";
 }
 

@@ -111,8 +111,9 @@ void SnapshotPublisher::OnSignal(int address, DocSignal signal) {
     ++ops_[{kind, result}];
     lastComm_ = now;
   }
-  if (signal == DocSignal::RxOk) received_[address].first = now;
-  if (signal == DocSignal::RyOk) received_[address].second = now;
+  // A registration receives the image it writes.
+  if (signal == DocSignal::RxOk || signal == DocSignal::RgOk) received_[address].first = now;
+  if (signal == DocSignal::RyOk || signal == DocSignal::RhOk) received_[address].second = now;
   // A language or display change rewrites every row.
   const bool whole = address == 0 || signal == DocSignal::Language || signal == DocSignal::RowsPerColumn ||
                      signal == DocSignal::IntervalDisplay || signal == DocSignal::FontStatus;
@@ -165,6 +166,9 @@ void SnapshotPublisher::Publish() {
     if (language < languages.size()) snap->language_ = ToUtf8(languages[language].first);
     const auto header = StsHeader();
     for (std::size_t i = 0; i < header.size(); ++i) snap->header_[i] = ToUtf8(header[i]);
+    const wchar_t* received[] = {L"CTW_RX_OK", L"CTW_RY_OK"};
+    for (std::size_t i = 0; i < 2; ++i)
+      if (const auto [found, pos] = FindToken(received[i]); found) snap->received_[i] = ToUtf8(TextAt(pos));
   }
   snap->instruments_.reserve(states_.size());
   for (const auto& [address, state] : states_) snap->instruments_.push_back(state);

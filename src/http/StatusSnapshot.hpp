@@ -42,7 +42,7 @@ struct InstrumentState {
   std::string alarmText_;
   std::array<std::string, 4> row_;  // the status view's four texts
   std::array<Rgb, 4> colours_;
-  std::time_t lastReadings_ = 0;    // last reception of readings, 0: none this run
+  std::time_t lastReadings_ = 0;    // last reception (or registration) of readings, 0: none this run
   std::time_t lastSettings_ = 0;
   std::vector<ParamState> params_;  // catalogue order
   // For the history endpoint: the model's reading parameters and their plot choices.
@@ -60,6 +60,7 @@ struct StatusSnapshot {
   std::string title_;                  // the document's file name
   std::string language_;               // "en", "it"
   std::array<std::string, 4> header_;  // the status view's column titles
+  std::array<std::string, 2> received_{"Readings received", "Settings received"};
   std::filesystem::path folder_;       // where the master logs are
   std::vector<InstrumentState> instruments_;  // ascending address
   OpCounts ops_;

@@ -35,6 +35,9 @@ inline std::shared_ptr<StatusSnapshot> SampleSnapshot() {
   ripe.link_ = 0;
   ripe.alarmCode_ = 0;
   ripe.lastReadings_ = 0;
+  ripe.linkText_ = "to check";
+  ripe.alarmText_ = "No alarm";
+  ripe.row_ = {"Ripening", "to check", "No alarm", "T: *** - RH: ***"};
   ripe.colours_ = {Rgb{}, kGrey, kGrey, kGrey};
   ripe.params_[0].received_ = false;
   ripe.params_[1].received_ = false;

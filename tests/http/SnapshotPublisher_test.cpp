@@ -78,6 +78,8 @@ TEST_F(Snapshots, PublisherCountsOperationsAndReceptionTimes) {
   doc.Emit(3, DocSignal::RxOk);
   doc.Emit(3, DocSignal::RxKo);
   doc.Emit(3, DocSignal::RxOk);
+  now = 5020;
+  doc.Emit(3, DocSignal::RhOk);
   ASSERT_TRUE(doc.AddInstrument(9, L"K631B5"));
   const auto after = box.Get();
 
@@ -86,11 +88,12 @@ TEST_F(Snapshots, PublisherCountsOperationsAndReceptionTimes) {
   EXPECT_EQ(before->instruments_[0].lastReadings_, 0);
   ASSERT_EQ(after->instruments_.size(), 2u);
   EXPECT_EQ(after->instruments_[0].lastReadings_, 5010);
+  EXPECT_EQ(after->instruments_[0].lastSettings_, 5020);
   EXPECT_EQ(after->instruments_[1].address_, 9);
   EXPECT_EQ(after->ops_.at({"receive_readings", "ok"}), 2u);
   EXPECT_EQ(after->ops_.at({"receive_readings", "failed"}), 1u);
-  EXPECT_EQ(after->lastComm_, 5010);
-  EXPECT_EQ(box.LastBeat(), 5010);
+  EXPECT_EQ(after->lastComm_, 5020);
+  EXPECT_EQ(box.LastBeat(), 5020);
   doc.CloseNow();
 }
 
