@@ -52,6 +52,8 @@ TEST(Headless, RefusesWhatItCannotRun) {
       {program, {"--headless"}, 2, "--headless needs exactly one document"},
       {program, {"--headless", (dir / "missing.vlxd").string()}, 1, "No such file or directory"},
       {bare, {"--headless", (dir / "missing.vlxd").string()}, 1, "Dictionary load failed"},
+      {program, {"--headless", (dir / "missing.vlxd").string(), "--http", "0.0.0.0:8080"}, 1, "needs a token"},
+      {program, {"--http=plant:8080", "--headless", (dir / "missing.vlxd").string()}, 1, "not a numeric"},
   };
 
   for (const Case& c : cases) {
