@@ -21,8 +21,14 @@ const char* StatusReason(int status) {
 }
 
 std::string SerializeResponse(const HttpResponse& response, bool head) {
+  std::string out = SerializeHead(response);
+  if (!head) out += response.Body();
+  return out;
+}
+
+std::string SerializeHead(const HttpResponse& response) {
   std::string out;
-  out.reserve(response.body_.size() + 512);
+  out.reserve(512);
   out += "HTTP/1.1 " + std::to_string(response.status_) + " " + StatusReason(response.status_) + "\r\n";
   out += "Content-Type: " + response.contentType_ + "\r\n";
   // Everything is built in: nothing may be framed, sniffed or run from elsewhere.
@@ -33,8 +39,7 @@ std::string SerializeResponse(const HttpResponse& response, bool head) {
   out += "Referrer-Policy: no-referrer\r\n";
   for (const auto& [name, value] : response.headers_) out += name + ": " + value + "\r\n";
   if (response.close_) out += "Connection: close\r\n";
-  out += "Content-Length: " + std::to_string(response.body_.size()) + "\r\n\r\n";
-  if (!head) out += response.body_;
+  out += "Content-Length: " + std::to_string(response.Body().size()) + "\r\n\r\n";
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -29,9 +30,55 @@ void AppendInt(std::string& out, long long v) {
   out.append(buf, r.ptr);
 }
 
+void AppendPromEscaped(std::string& out, std::string_view text) {
+  if (text.find_first_of("\\\"\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  for (const char c : text) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '"')
+      out += "\\\"";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+}
+
+void AppendJsonEscaped(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != '<';
+  });
+  if (plain) {
+    out += text;
+    return;
+  }
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += buf;
+        } else if (c == '<') {
+          out += "\\u003c";  // never closes a script element
+        } else {
+          out += c;
+        }
+    }
+  }
+}
+
 void JsonString(std::string& out, std::string_view text) {
   out += '"';
-  out += JsonEscape(text);
+  AppendJsonEscaped(out, text);
   out += '"';
 }
 
@@ -160,25 +207,7 @@ double ReadProcNumber(const char* path, int field) {
 std::string JsonEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          out += buf;
-        } else if (c == '<') {
-          out += "\\u003c";  // never closes a script element
-        } else {
-          out += c;
-        }
-    }
-  }
+  AppendJsonEscaped(out, text);
   return out;
 }
 
@@ -201,16 +230,7 @@ std::string HtmlEscape(std::string_view text) {
 std::string PromEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    if (c == '\\')
-      out += "\\\\";
-    else if (c == '"')
-      out += "\\\"";
-    else if (c == '\n')
-      out += "\\n";
-    else
-      out += c;
-  }
+  AppendPromEscaped(out, text);
   return out;
 }
 
@@ -272,10 +292,14 @@ ProcessFigures ProcessFiguresNow(std::time_t started) {
 
 std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const ProcessFigures& process) {
   std::string out;
-  out.reserve(4096 + snapshot.instruments_.size() * 1536);
   std::vector<std::string> labels;
   labels.reserve(snapshot.instruments_.size());
-  for (const auto& s : snapshot.instruments_) labels.push_back(InstrumentLabels(s));
+  std::size_t estimate = 8192;
+  for (const auto& s : snapshot.instruments_) {
+    labels.push_back(InstrumentLabels(s));
+    estimate += (s.params_.size() + 6) * (labels.back().size() + 64);
+  }
+  out.reserve(estimate);
 
   Family(out, "norvane_document_open", "gauge", "1 while a network document is open.");
   Sample(out, "norvane_document_open", "", snapshot.open_ ? 1 : 0);
@@ -289,13 +313,16 @@ std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const P
     for (const auto& p : s.params_) {
       if (!p.reading_ || !p.received_) continue;
       const bool percent = p.unit_ == "percent";
-      std::string l = labels[i];
-      l += ",parameter=\"";
-      l += PromEscape(p.id_);
-      l += "\",unit=\"";
-      l += percent ? "ratio" : p.unit_;
-      l += '"';
-      Sample(out, "norvane_reading", l, percent ? p.value_ / 100.0 : p.value_);
+      // Written in place: a full network has tens of thousands of these lines.
+      out += "norvane_reading{";
+      out += labels[i];
+      out += ",parameter=\"";
+      AppendPromEscaped(out, p.id_);
+      out += "\",unit=\"";
+      out += percent ? std::string_view("ratio") : std::string_view(p.unit_);
+      out += "\"} ";
+      AppendNumber(out, percent ? p.value_ / 100.0 : p.value_);
+      out += '\n';
     }
   }
   Family(out, "norvane_instrument_link_state", "gauge",

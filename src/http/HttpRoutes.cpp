@@ -230,7 +230,16 @@ HttpResponse HttpRoutes::Route(const Target& target) const {
     r.headers_.emplace_back("Cache-Control", "no-store");
     return r;
   }
-  if (path == "/api/v1/instruments") return Api(200, InstrumentsJson(*snapshot));
+  if (path == "/api/v1/instruments") {
+    HttpResponse r = Api(200, "");
+    const std::lock_guard lock(cacheMutex_);
+    if (cachedFor_ != snapshot) {
+      cachedJson_ = std::make_shared<const std::string>(InstrumentsJson(*snapshot));
+      cachedFor_ = snapshot;
+    }
+    r.sharedBody_ = cachedJson_;
+    return r;
+  }
   if (StartsWith(path, "/api/v1/instruments/")) {
     std::string_view rest = std::string_view(path).substr(20);
     const auto slash = rest.find('/');

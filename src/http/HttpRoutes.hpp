@@ -6,6 +6,8 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +49,10 @@ class HttpRoutes {
   HttpResponse History(const InstrumentState& s, const StatusSnapshot& snapshot, const Target& target) const;
 
   const SnapshotBox& box_;
+  // The instruments' JSON of the latest snapshot, rendered once for every request of it.
+  mutable std::mutex cacheMutex_;  // protects the two below
+  mutable std::shared_ptr<const StatusSnapshot> cachedFor_;
+  mutable std::shared_ptr<const std::string> cachedJson_;
   std::string token_;
   RouteLimits limits_;
   Clock clock_;

@@ -1,5 +1,6 @@
 #include "http/HttpServer.hpp"
 
+#include <array>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
@@ -105,14 +106,17 @@ class Session : public std::enable_shared_from_this<Session> {
       }
       response.close_ = response.close_ || !req.keep_alive();
     }
-    Write(response, head);
+    Write(std::move(response), head);
   }
 
-  void Write(const HttpResponse& response, bool head) {
-    out_ = SerializeResponse(response, head);
+  void Write(HttpResponse response, bool head) {
+    out_ = SerializeHead(response);
+    body_ = head ? nullptr : response.sharedBody_ ? response.sharedBody_ : std::make_shared<const std::string>(std::move(response.body_));
     close_ = response.close_;
     stream_.expires_after(server_->limits_.writeTimeout_);
-    asio::async_write(stream_, asio::buffer(out_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    const std::array<asio::const_buffer, 2> buffers{asio::buffer(out_),
+                                                    body_ ? asio::buffer(*body_) : asio::const_buffer()};
+    asio::async_write(stream_, buffers, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec || self->close_)
         self->Close();
       else
@@ -131,6 +135,7 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::empty_body>> parser_;
   std::string out_;
+  std::shared_ptr<const std::string> body_;  // kept until written
   bool close_ = false;
 };
 

@@ -123,6 +123,19 @@ TEST_F(Routes, TheApiIsNeverCached) {
   EXPECT_EQ(Header(Get(open_, "/metrics"), "Cache-Control"), "no-store");
 }
 
+TEST_F(Routes, TheInstrumentListIsRenderedOncePerSnapshot) {
+  const auto first = Get(open_, "/api/v1/instruments");
+  const auto again = Get(open_, "/api/v1/instruments");
+  auto changed = Velmara::Test::SampleSnapshot();
+  changed->instruments_[0].name_ = "Renamed";
+  box_.Publish(changed);
+  const auto after = Get(open_, "/api/v1/instruments");
+
+  EXPECT_EQ(first.sharedBody_, again.sharedBody_);
+  EXPECT_NE(first.Body().find("\"name\":\"Cold"), std::string::npos);
+  EXPECT_NE(after.Body().find("\"name\":\"Renamed\""), std::string::npos);
+}
+
 TEST_F(Routes, WithATokenEveryPathNeedsIt) {
   const HttpRoutes guarded(box_, "abcdefghijklmnop", {}, [this] { return now_; });
 
