@@ -96,7 +96,7 @@ Phase Measure(std::chrono::seconds length, int rate) {
         next += step;
         std::this_thread::sleep_until(next);
         const auto start = Clock::now();
-        const bool sent = client->Send("GET /api/v1/instruments HTTP/1.1\r\nHost: bench\r\n\r\n");
+        const bool sent = client->Send("GET /api/v1/instruments HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         const std::string r = sent ? client->ReadResponse(2000ms) : "";
         if (VL::Test::StatusOf(r) != 200) {
           ++failed;

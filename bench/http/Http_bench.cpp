@@ -42,7 +42,7 @@ void Serve(benchmark::State& state, const char* target) {
   const HttpRoutes routes(box, "", {}, [] { return std::time_t{1797200100}; });
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const HttpResponse r = routes.Handle({"GET", target, ""});
+    const HttpResponse r = routes.Handle({"GET", target, "", ""});
     bytes = r.Body().size();
     benchmark::DoNotOptimize(r.Body().data());
   }

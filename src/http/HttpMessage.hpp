@@ -12,6 +12,7 @@ struct HttpRequest {
   std::string method_;         // as sent: "GET", "HEAD", ...
   std::string target_;         // as sent: path and query
   std::string authorization_;  // the Authorization field, empty when absent
+  std::string host_;           // the Host field, empty when absent
 };
 
 struct HttpResponse {

@@ -1,5 +1,8 @@
 #include "http/HttpRoutes.hpp"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -176,6 +179,28 @@ std::optional<Target> ParseTarget(std::string_view target) {
   return t;
 }
 
+bool HostIsAddress(std::string_view host) {
+  if (host.empty()) return true;
+  std::string name;
+  if (host.front() == '[') {
+    const auto close = host.find(']');
+    if (close == std::string_view::npos) return false;
+    name = std::string(host.substr(1, close - 1));
+    const std::string_view rest = host.substr(close + 1);
+    if (!rest.empty() && rest.front() != ':') return false;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, name.c_str(), &v6) == 1;
+  }
+  const auto colon = host.find(':');
+  name = std::string(host.substr(0, colon));
+  if (colon != std::string_view::npos) {
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  }
+  in_addr v4{};
+  return name == "localhost" || inet_pton(AF_INET, name.c_str(), &v4) == 1;
+}
+
 bool TokenMatches(std::string_view authorization, std::string_view token) {
   constexpr std::string_view scheme = "Bearer ";
   if (authorization.size() != scheme.size() + token.size()) return false;
@@ -202,6 +227,7 @@ HttpResponse HttpRoutes::Handle(const HttpRequest& request) const {
     r.headers_.emplace_back("Allow", "GET, HEAD");
     return r;
   }
+  if (token_.empty() && !HostIsAddress(request.host_)) return Text(400, "the Host must be this machine's address");
   if (!token_.empty() && !TokenMatches(request.authorization_, token_)) {
     HttpResponse r = Text(401, "a valid bearer token is required");
     r.headers_.emplace_back("WWW-Authenticate", "Bearer realm=\"norvane-monitor\"");

@@ -29,6 +29,11 @@ std::optional<Target> ParseTarget(std::string_view target);
 // True when authorization is "Bearer " + token (compared in constant time for the length).
 bool TokenMatches(std::string_view authorization, std::string_view token);
 
+// A Host field a page of another site cannot send: empty, "localhost" or a numeric IPv4 or
+// IPv6 address, each with or without a port. Without a token this keeps a site whose name
+// was re-pointed at this machine (DNS rebinding) from reading the status through a browser.
+bool HostIsAddress(std::string_view host);
+
 struct RouteLimits {
   long historySeconds_ = 31L * 86400;  // the longest history period one request may ask
   std::size_t historySamples_ = 100000;

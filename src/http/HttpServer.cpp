@@ -90,6 +90,7 @@ class Session : public std::enable_shared_from_this<Session> {
     request.target_ = std::string(req.target());
     if (const auto it = req.find(bhttp::field::authorization); it != req.end())
       request.authorization_ = std::string(it->value());
+    if (const auto it = req.find(bhttp::field::host); it != req.end()) request.host_ = std::string(it->value());
     const bool head = req.method() == bhttp::verb::head;
     HttpResponse response;
     if (request.target_.size() > server_->limits_.maxTargetBytes_) {

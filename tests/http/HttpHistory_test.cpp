@@ -35,7 +35,7 @@ class HistoryRoute : public ::testing::Test {
   }
   HttpResponse Get(const std::string& query, RouteLimits limits = {}) {
     const HttpRoutes routes(box_, "", limits);
-    return routes.Handle({"GET", "/api/v1/instruments/3/history?" + query, ""});
+    return routes.Handle({"GET", "/api/v1/instruments/3/history?" + query, "", ""});
   }
   std::string Period() const {
     return "from=" + std::to_string(now_ - 60) + "&to=" + std::to_string(now_ + 60);

@@ -60,11 +60,20 @@ TEST(TokenMatches, NeedsTheWholeBearerToken) {
   EXPECT_FALSE(TokenMatches("", token));
 }
 
+TEST(HostIsAddress, AcceptsAddressesAndLocalhostOnly) {
+  for (const char* host : {"", "127.0.0.1", "127.0.0.1:8080", "localhost", "localhost:80", "[::1]", "[::1]:8080",
+                           "192.168.1.10:8080"})
+    EXPECT_TRUE(HostIsAddress(host)) << host;
+  for (const char* host : {"evil.example", "evil.example:8080", "127.0.0.1.evil.example", "localhost.evil",
+                           "[::1", "[::1]x", "127.0.0.1:", "127.0.0.1:80a", "[evil]:80"})
+    EXPECT_FALSE(HostIsAddress(host)) << host;
+}
+
 class Routes : public ::testing::Test {
  protected:
   Routes() { box_.Publish(Velmara::Test::SampleSnapshot()); box_.Beat(now_); }
   HttpResponse Get(const HttpRoutes& routes, const std::string& target, const std::string& auth = "") {
-    return routes.Handle({"GET", target, auth});
+    return routes.Handle({"GET", target, auth, ""});
   }
   static std::string Header(const HttpResponse& r, const std::string& name) {
     for (const auto& [n, v] : r.headers_)
@@ -86,7 +95,7 @@ struct RouteCase {
 class RouteTable : public Routes, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(RouteTable, AnswersWithStatusAndType) {
-  const auto r = open_.Handle({GetParam().method, GetParam().target, ""});
+  const auto r = open_.Handle({GetParam().method, GetParam().target, "", ""});
 
   EXPECT_EQ(r.status_, GetParam().status) << GetParam().method << " " << GetParam().target << "\n" << r.body_;
   EXPECT_EQ(r.contentType_.rfind(GetParam().contentType, 0), 0u) << r.contentType_;
@@ -116,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"POST", "/", 405, "text/plain"}, RouteCase{"PUT", "/api/v1/instruments", 405, "text/plain"},
                       RouteCase{"DELETE", "/api/v1/instruments/7", 405, "text/plain"},
                       RouteCase{"OPTIONS", "*", 405, "text/plain"}, RouteCase{"BREW", "/", 405, "text/plain"}));
+
+TEST_F(Routes, WithoutATokenANamedHostIsRefused) {
+  const HttpRoutes guarded(box_, "abcdefghijklmnop", {}, [this] { return now_; });
+
+  EXPECT_EQ(open_.Handle({"GET", "/api/v1/instruments", "", "plant.evil.example"}).status_, 400);
+  EXPECT_EQ(open_.Handle({"GET", "/api/v1/instruments", "", "127.0.0.1:8080"}).status_, 200);
+  EXPECT_EQ(guarded.Handle({"GET", "/api/v1/instruments", "Bearer abcdefghijklmnop", "plant.example"}).status_, 200);
+}
 
 TEST_F(Routes, TheApiIsNeverCached) {
   EXPECT_EQ(Header(Get(open_, "/api/v1/instruments"), "Cache-Control"), "no-store");

@@ -62,7 +62,7 @@ TEST_P(BadRequests, GetTheirAnswerAndTheServerGoesOn) {
   EXPECT_EQ(Status("/api/v1/instruments"), 200) << "after " << GetParam().what;
 }
 
-const std::string kEnd = "Host: x\r\nConnection: close\r\n\r\n";
+const std::string kEnd = "Host: 127.0.0.1\r\nConnection: close\r\n\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRequests,
@@ -86,15 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"double encoded climb", "GET /%252e%252e/etc/passwd HTTP/1.1\r\n" + kEnd, 400},
         BadCase{"backslash climb", "GET /static/..\\..\\etc/passwd HTTP/1.1\r\n" + kEnd, 400},
         BadCase{"a file path", "GET /etc/passwd HTTP/1.1\r\n" + kEnd, 404},
+        BadCase{"a named host (DNS rebinding)", "GET / HTTP/1.1\r\nHost: plant.evil.example\r\nConnection: close\r\n\r\n",
+                400},
         BadCase{"garbage", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11) + "\r\n\r\n", 400},
         BadCase{"HTTP/0.9", "GET /\r\n\r\n", 400}));
 
 TEST_F(Served, KeepsAConnectionForSeveralRequestsAndAnswersHeadWithoutBody) {
   RawClient c(server_.Port());
 
-  c.Send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n");
+  c.Send("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   const std::string first = c.ReadResponse();
-  c.Send("HEAD /api/v1/instruments HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  c.Send("HEAD /api/v1/instruments HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   const std::string second = c.ReadAll();
 
   EXPECT_EQ(Velmara::Test::StatusOf(first), 200);
@@ -106,7 +108,7 @@ TEST_F(Served, KeepsAConnectionForSeveralRequestsAndAnswersHeadWithoutBody) {
 
 TEST_F(Served, CutsAClientThatSendsOneByteAtATime) {
   RawClient slow(server_.Port());
-  const std::string request = "GET /api/v1/instruments HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string request = "GET /api/v1/instruments HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
   bool cut = false;
   const auto start = std::chrono::steady_clock::now();
