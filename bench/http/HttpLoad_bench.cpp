@@ -3,9 +3,12 @@
 // measures the mean polling period of each instrument (from the program's reception
 // counter) without load, with ~1,000 requests a second of /api/v1/instruments, and without
 // load again. Prints the figures; no pass or fail.
-//   bench_http_load [SECONDS_PER_PHASE] [REQUESTS_PER_SECOND]
+// With IDLE, the loaded phase also keeps that many idle connections opened again and again
+// (beyond the server's limit they are refused; the rest are cut after the request time-out).
+//   bench_http_load [SECONDS_PER_PHASE] [REQUESTS_PER_SECOND] [IDLE]
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,8 +85,16 @@ struct Phase {
   long failed = 0;
 };
 
-Phase Measure(std::chrono::seconds length, int rate) {
+Phase Measure(std::chrono::seconds length, int rate, int idle = 0) {
   std::atomic<bool> stop{false};
+  std::thread idler([&] {
+    std::vector<std::unique_ptr<VL::Test::RawClient>> held;
+    while (idle > 0 && !stop.load()) {
+      held.clear();
+      for (int i = 0; i < idle; ++i) held.push_back(std::make_unique<VL::Test::RawClient>(kPort));
+      for (int i = 0; i < 20 && !stop.load(); ++i) std::this_thread::sleep_for(100ms);
+    }
+  });
   std::vector<std::vector<double>> latencies(2);
   std::atomic<long> failed{0};
   std::vector<std::thread> clients;
@@ -127,6 +138,7 @@ Phase Measure(std::chrono::seconds length, int rate) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   stop = true;
   for (auto& c : clients) c.join();
+  idler.join();
   Phase p;
   p.periodSeconds = last > first ? std::chrono::duration<double>(lastAt - firstAt).count() * kInstruments /
                                        static_cast<double>(last - first)
@@ -148,6 +160,11 @@ Phase Measure(std::chrono::seconds length, int rate) {
 int main(int argc, char** argv) {
   const auto phase = std::chrono::seconds(argc > 1 ? std::atoi(argv[1]) : 30);
   const int rate = argc > 2 ? std::atoi(argv[2]) : 1000;
+  const int idle = argc > 3 ? std::atoi(argv[3]) : 0;
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = std::max<rlim_t>(files.rlim_cur, std::min<rlim_t>(files.rlim_max, static_cast<rlim_t>(idle) + 256));
+  setrlimit(RLIMIT_NOFILE, &files);
   const fs::path dir = fs::temp_directory_path() / ("norvane-http-load-" + std::to_string(getpid()));
   fs::create_directories(dir / "home" / ".config" / "Velmara");
   std::ofstream(dir / "home" / ".config" / "Velmara" / "NorvaneMonitor.conf") << "[Ports]\nOpenDiscardMs=0\n";
@@ -194,7 +211,7 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(5s);
 
   const Phase quiet = Measure(phase, 0);
-  const Phase loaded = Measure(phase, rate);
+  const Phase loaded = Measure(phase, rate, idle);
   const Phase after = Measure(phase, 0);
   kill(pid, SIGTERM);
   int status = 0;
@@ -209,6 +226,7 @@ int main(int argc, char** argv) {
               base > 0 ? (loaded.periodSeconds / base - 1) * 100 : 0.0);
   std::printf("load: %.0f requests/s of /api/v1/instruments asked %d, latency p50 %.2f ms, p99 %.2f ms, %ld failed\n",
               loaded.requestsPerSecond, rate, loaded.p50Ms, loaded.p99Ms, loaded.failed);
+  if (idle > 0) std::printf("      with %d idle connections opened every 2 s\n", idle);
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

@@ -128,7 +128,11 @@ TEST_F(Served, CutsAClientThatSendsOneByteAtATime) {
 TEST_F(Served, CutsIdleConnections) {
   RawClient idle(server_.Port());
 
-  EXPECT_TRUE(idle.ClosedWithin(3s));
+  const bool closed = idle.ClosedWithin(3s);
+  // The session ends just after its socket closes.
+  for (int i = 0; i < 100 && server_.Connections() != 0; ++i) std::this_thread::sleep_for(10ms);
+
+  EXPECT_TRUE(closed);
   EXPECT_EQ(server_.Connections(), 0u);
 }
 
