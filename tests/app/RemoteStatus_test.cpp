@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,10 +159,12 @@ TEST_F(RemotePlant, PrometheusScrapesTheReadingAndTheLinkState) {
       WaitFor([&] { return query("norvane_reading%7Bparameter%3D%22ROOM_TEMP%22%7D"); }, hasResult, 60s);
   const std::string link = WaitFor([&] { return query("norvane_instrument_link_state"); }, hasResult, 10s);
 
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(reading, m, std::regex("\"value\":\\[[0-9.]+,\"([-0-9.e+]+)\"\\]")))
-      << reading << T::ReadFile(dir_ / "prometheus.txt");
-  EXPECT_DOUBLE_EQ(std::stod(m[1].str()), value) << text;
+  // ..."value":[1797200000.123,"8.5"]...
+  const auto at = reading.find("\"value\":[");
+  const auto open = reading.find(",\"", at);
+  ASSERT_NE(at, std::string::npos) << reading << T::ReadFile(dir_ / "prometheus.txt");
+  ASSERT_NE(open, std::string::npos) << reading;
+  EXPECT_DOUBLE_EQ(std::stod(reading.substr(open + 2)), value) << text << "\n" << reading;
   EXPECT_NE(reading.find("\"unit\":\"celsius\""), std::string::npos) << reading;
   EXPECT_NE(link.find("\"address\":\"7\""), std::string::npos) << link;
   EXPECT_NE(link.find(",\"3\"]"), std::string::npos) << link;
