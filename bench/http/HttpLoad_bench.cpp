@@ -69,9 +69,16 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return pid;
 }
 
-// The program's count of successful readings receptions; -1 when it does not answer.
+// The program's count of successful readings receptions; -1 when it does not answer. One
+// kept-alive connection, opened again when the server cut it.
 long Receptions() {
-  const std::string body = VL::Test::BodyOf(VL::Test::Get(kPort, "/metrics"));
+  static std::unique_ptr<VL::Test::RawClient> client;
+  std::string response;
+  for (int attempt = 0; attempt < 2 && VL::Test::StatusOf(response) != 200; ++attempt) {
+    if (!client || attempt > 0) client = std::make_unique<VL::Test::RawClient>(kPort);
+    if (client->Send("GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) response = client->ReadResponse(2000ms);
+  }
+  const std::string body = VL::Test::BodyOf(response);
   std::smatch m;
   static const std::regex line("norvane_operations_total\\{kind=\"receive_readings\",result=\"ok\"\\} ([0-9]+)");
   return std::regex_search(body, m, line) ? std::stol(m[1].str()) : -1;
@@ -89,6 +96,8 @@ Phase Measure(std::chrono::seconds length, int rate, int idle = 0) {
   std::atomic<bool> stop{false};
   std::thread idler([&] {
     std::vector<std::unique_ptr<VL::Test::RawClient>> held;
+    // After the load's and the counter's own connections are open.
+    if (idle > 0) std::this_thread::sleep_for(500ms);
     while (idle > 0 && !stop.load()) {
       held.clear();
       for (int i = 0; i < idle; ++i) held.push_back(std::make_unique<VL::Test::RawClient>(kPort));
@@ -127,7 +136,7 @@ Phase Measure(std::chrono::seconds length, int rate, int idle = 0) {
   while (Clock::now() - start < length) {
     std::this_thread::sleep_for(50ms);
     const long now = Receptions();
-    if (now == last) continue;
+    if (now < 0 || now == last) continue;
     if (firstAt == Clock::time_point{}) {
       first = now;
       firstAt = Clock::now();
