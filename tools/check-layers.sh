@@ -8,7 +8,7 @@ root="${1:-$(dirname "$0")/..}"
 declare -A level=(
   [base]=0
   [values]=1 [catalogue]=1
-  [serial]=2 [network]=2 [history]=2 [document]=2 [export]=2
+  [serial]=2 [network]=2 [history]=2 [document]=2 [export]=2 [http]=2
   [framework]=3
   [views]=4 [dialogs]=4 [app]=4
 )

@@ -17,6 +17,7 @@
 #include "base/Utf8.hpp"
 #include "catalogue/LoadXmlResources.hpp"
 #include "document/VlxDoc.hpp"
+#include "http/RemoteStatus.hpp"
 
 namespace Velmara {
 
@@ -73,7 +74,7 @@ void RunJobs(VlxDoc& doc) {
 
 }  // namespace
 
-int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop) {
+int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop, const std::optional<std::string>& http) {
   if (!loop.ok()) {
     Say("cannot set up the main loop: " + loop.why());
     return 1;
@@ -99,6 +100,12 @@ int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop) {
     FlushProcessLogs();
     return 1;
   }
+  RemoteStatus remote;
+  if (!remote.Start(http, why)) {
+    Say("cannot serve the remote status: " + why);
+    FlushProcessLogs();
+    return 1;
+  }
 
   VlxDoc::Setup setup;
   setup.wake_ = [&loop] { loop.Wake(); };
@@ -120,12 +127,14 @@ int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop) {
     return 1;
   }
   Say("running " + path.string());
+  remote.Attach(doc);
 
   while (loop.Wait() == HeadlessLoop::Event::Jobs) {
     RunJobs(doc);
     FlushProcessLogs();
   }
 
+  remote.Stop();
   try {
     doc.CloseNow();
   } catch (const std::exception& e) {

@@ -2,6 +2,8 @@
 // The program without windows: what a plant runs as a service.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/HeadlessLoop.hpp"
 
@@ -16,6 +18,8 @@ namespace Velmara {
 // Opens the error, activity and serial logs beside the program and writes the start line.
 void OpenProgramLogs();
 
-int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop);
+// http: the value of --http (see RemoteStatus::Start).
+int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop,
+                const std::optional<std::string>& http = std::nullopt);
 
 }  // namespace Velmara

@@ -66,6 +66,7 @@ bool IsDocumentName(const QString& path) {
 TheApp::TheApp() : wakePending_(std::make_shared<std::atomic<bool>>(false)) { InstallCommands(); }
 
 TheApp::~TheApp() {
+  remote_.Stop();
   if (doc_) {
     frame_->CloseViewsOf(*doc_);
     doc_->Doc().CloseNow();
@@ -217,12 +218,14 @@ bool TheApp::Adopt(std::unique_ptr<DocHost> host) {
   InstallDocCommands(*this, *doc_);
   docSignal_ = doc_->Doc().Connect(
       [this](int address, DocSignal signal) { OnDocSignal(address, static_cast<int>(signal)); });
+  remote_.Attach(doc_->Doc());
   SetAllText();
   return true;
 }
 
 void TheApp::Discard() {
   docSignal_.disconnect();
+  remote_.Detach();
   if (doc_) frame_->CloseViewsOf(*doc_);
   doc_.reset();
   frame_->SetMessage(QString());
@@ -425,6 +428,7 @@ void TheApp::InstrumentUserManual() { StartHelp(Cmd::kUserManuals, DataFolder())
 void TheApp::NorvaneMonitorHelp() { StartHelp(Cmd::kProgramHelp, DataFolder()); }
 
 void TheApp::ExitInstance() {
+  remote_.Stop();
   if (doc_) {
     docSignal_.disconnect();
     frame_->CloseViewsOf(*doc_);
@@ -457,7 +461,7 @@ void AnswerUnattended() {
 
 }  // namespace
 
-int RunWindowed(int argc, char** argv) {
+int RunWindowed(int argc, char** argv, const std::optional<std::string>& http) {
   FrameworkApp qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("norvane-monitor"));
   if (qEnvironmentVariableIsSet("NORVANE_UNATTENDED")) AnswerUnattended();
@@ -481,6 +485,12 @@ int RunWindowed(int argc, char** argv) {
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
   TheApp app;
+  if (!app.remote_.Start(http, why)) {
+    ShowMessage(nullptr, QStringLiteral("Cannot serve the remote status: ") + QString::fromStdString(why),
+                MessageIcon::Stop);
+    FlushProcessLogs();
+    return 1;
+  }
   if (!app.InitInstance(arguments)) {
     FlushProcessLogs();
     return 1;

@@ -15,6 +15,7 @@
 #include "app/ViewKinds.hpp"
 #include "framework/CommandMap.hpp"
 #include "framework/RecentFileList.hpp"
+#include "http/RemoteStatus.hpp"
 
 namespace Velmara {
 
@@ -89,9 +90,13 @@ class TheApp : public CommandMap {
   // Set by any thread that woke the loop for document jobs, cleared by the GUI thread
   // before it runs them; one queued wake-up at a time.
   std::shared_ptr<std::atomic<bool>> wakePending_;
+  // After doc_: its snapshot publisher goes before the document does.
+  RemoteStatus remote_;
+
+  friend int RunWindowed(int argc, char** argv, const std::optional<std::string>& http);
 };
 
-// The main loop of the windowed program; returns the exit code.
-int RunWindowed(int argc, char** argv);
+// The main loop of the windowed program; returns the exit code. http: the value of --http.
+int RunWindowed(int argc, char** argv, const std::optional<std::string>& http = std::nullopt);
 
 }  // namespace Velmara

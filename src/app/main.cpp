@@ -5,6 +5,7 @@
 
 #include "app/HeadlessRunner.hpp"
 #include "base/Version.hpp"
+#include "http/RemoteStatus.hpp"
 #ifdef NV_WINDOWED
 #include "app/TheApp.hpp"
 #endif
@@ -19,12 +20,15 @@ const char* kUsage =
     "  -nologo          no start-up picture (also /nologo, nologo as an option)\n"
     "  --headless DOC   run the document's communication, registrations, alarms and scripts\n"
     "                   without windows until SIGINT or SIGTERM\n"
+    "  --http ADDR:PORT serve the read-only remote status (page, JSON, metrics) there;\n"
+    "                   127.0.0.1 unless told, any other address needs [Http] Token=\n"
     "  --help, -h       this text\n"
     "  --version        the program's version\n"
     "See norvane-monitor(1) for the files, the environment and the service.\n";
 
 // A word starting with '-' is an option, never a document: an unknown one is refused.
 // The windowed program also takes the options Qt reads itself (-platform NAME, ...).
+// --http and its address are taken out before this check.
 bool KnownOption(const std::string& word) {
   static const char* const known[] = {"-nologo", "--headless", "-platform", "-style", "-display",
                                       "-geometry", "-qwindowgeometry", "-qwindowtitle", "-reverse"};
@@ -36,6 +40,7 @@ bool KnownOption(const std::string& word) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::optional<std::string> http = Velmara::TakeHttpOption(argc, argv);
   const std::string first = argc > 1 ? argv[1] : "";
   // Before anything else: from here on SIGTERM and SIGINT end the run cleanly.
   std::optional<Velmara::HeadlessLoop> loop;
@@ -62,10 +67,10 @@ int main(int argc, char** argv) {
       std::cerr << "norvane-monitor: --headless needs exactly one document\n" << kUsage;
       return 2;
     }
-    return Velmara::RunHeadless(argv[2], *loop);
+    return Velmara::RunHeadless(argv[2], *loop, http);
   }
 #ifdef NV_WINDOWED
-  return Velmara::RunWindowed(argc, argv);
+  return Velmara::RunWindowed(argc, argv, http);
 #else
   std::cerr << "norvane-monitor: this build has no windows; run it with --headless DOC\n" << kUsage;
   return 2;

@@ -106,4 +106,11 @@ int OpenDiscardMs(const std::filesystem::path& settingsFile) {
 
 int OpenDiscardMs() { return OpenDiscardMs(UserSettingsFile(ProcessEnv)); }
 
+std::optional<std::string> SettingValue(const std::filesystem::path& file, std::string_view section,
+                                        std::string_view key) {
+  return IniValue(file, section, key);
+}
+
+std::filesystem::path UserSettingsFile() { return UserSettingsFile(ProcessEnv); }
+
 }  // namespace Velmara::SerComm

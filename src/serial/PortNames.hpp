@@ -15,6 +15,13 @@ using EnvLookup = std::function<std::optional<std::string>(const std::string& na
 // ~/.config/Velmara/NorvaneMonitor.conf; empty when neither variable is set.
 std::filesystem::path UserSettingsFile(const EnvLookup& env);
 
+// The value of key in [section] of an INI file such as the settings file (names compared
+// without letter case; a quoted value loses its quotes); none when absent or empty.
+std::optional<std::string> SettingValue(const std::filesystem::path& file, std::string_view section,
+                                        std::string_view key);
+// The user's settings file for the process's environment.
+std::filesystem::path UserSettingsFile();
+
 // Device path of a port name. A name starting with "/" is already a path. "COMn" (n >= 1,
 // any letter case) resolves, first match wins, to: the variable NORVANE_COMn; the key
 // COMn of section [Ports] in the settings file; /dev/ttyS(n-1). Any other name is kept.

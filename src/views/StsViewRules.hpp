@@ -1,6 +1,6 @@
 #pragma once
-// The status view's arithmetic: columns, row texts and colours by link and alarm state,
-// the one row a reception repaints, scroll extent and print pagination.
+// The status view's arithmetic: columns (the row texts and colours are in
+// document/StatusRow.hpp, shared with the remote status), the one row a reception repaints, scroll extent and print pagination.
 
 #include <array>
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/StatusRow.hpp"
 #include "network/InstrLink.hpp"
 #include "views/PrintRules.hpp"
 #include "views/TableLayout.hpp"
@@ -27,33 +28,6 @@ struct StsLayout {
 };
 
 StsLayout StsLayoutOf(const TextMeasure& measure);
-
-// The header texts in the current language, one per column.
-std::array<std::wstring, 4> StsHeader();
-
-struct StsRow {
-  int address_ = 0;
-  std::array<std::wstring, 4> texts_;  // name, link, alarm, status
-  std::array<Rgb, 4> colours_;
-};
-
-// "3 - text" for a code other than 0, the text alone for 0.
-std::wstring AlarmCellText(int code, const std::wstring& alarmText);
-
-// One chosen parameter: its label and its value text, none while not received.
-struct StatusItem {
-  std::wstring label_;
-  std::optional<std::wstring> value_;
-};
-// "label: value - label: ***".
-std::wstring StatusCellText(const std::vector<StatusItem>& items);
-
-// Colours of the four cells for a link state (any int, as stored) and alarm code.
-std::array<Rgb, 4> StsColours(int link, int alarmCode, Rgb textColour);
-
-// The row of one instrument; `dayForm` shows durations as days h:mm:ss. The link text of a
-// state outside 0..5 throws std::invalid_argument.
-StsRow StsRowOf(int address, const Node& node, bool dayForm, Rgb textColour);
 
 // The addresses of the active instruments, ascending: row k shows the k-th of them.
 std::vector<int> ActiveAddresses(const MAP& map);

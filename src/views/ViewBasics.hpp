@@ -6,20 +6,9 @@
 #include <string>
 
 #include "document/LOGFONTW.hpp"
+#include "document/StatusRow.hpp"
 
 namespace Velmara {
-
-struct Rgb {
-  std::uint8_t r_ = 0;
-  std::uint8_t g_ = 0;
-  std::uint8_t b_ = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-inline constexpr Rgb kGrey{128, 128, 128};
-inline constexpr Rgb kYellow{224, 224, 0};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kDarkGreen{0, 128, 0};
 
 // A stored colour is 0x00BBGGRR.
 Rgb RgbOfColorRef(unsigned long colour);

@@ -58,6 +58,8 @@ TEST(Headless, RefusesWhatItCannotRun) {
       {program, {"--headless", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
       {program, {"-plant.vlxd"}, 2, "unknown option '-plant.vlxd'"},
       {program, {"--headless", "x.vlxd", "--version"}, 0, std::string("norvane-monitor ") + kProgramVersion + "\n"},
+      {program, {"--headless", (dir / "missing.vlxd").string(), "--http", "0.0.0.0:8080"}, 1, "needs a token"},
+      {program, {"--http=plant:8080", "--headless", (dir / "missing.vlxd").string()}, 1, "not a numeric"},
   };
 
   for (const Case& c : cases) {

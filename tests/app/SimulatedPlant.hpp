@@ -37,6 +37,7 @@ class SimulatedPlant {
     }
     auto model = Sim::ModelInstrument::Build(L"K631B5", kAddress, 1, error_);
     if (!model) return;
+    readings_ = model->Readings();
     engine_.AddInstrument(kAddress, model->Readings(), model->Settings());
     line_ = std::make_unique<Sim::SimLink>(engine_);
     if (!line_->ok()) error_ = "no pseudo-terminal: errno " + std::to_string(line_->error());
@@ -47,9 +48,12 @@ class SimulatedPlant {
   const std::string& Error() const { return error_; }
   // The device COM1 must be pointed at.
   std::string DevicePath() const { return line_ ? line_->DevicePath() : std::string(); }
+  // The readings image the instrument answers with.
+  const VUC& Readings() const { return readings_; }
 
  private:
   std::string error_;
+  VUC readings_;
   Sim::SimEngine engine_;
   std::unique_ptr<Sim::SimLink> line_;
 };

@@ -1,0 +1,53 @@
+#pragma once
+// The bodies the remote status serves, built from a snapshot: JSON, the Prometheus text
+// format, the pages and their built-in script and style. Pure functions of their inputs.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "http/StatusSnapshot.hpp"
+
+namespace Velmara {
+
+std::string JsonEscape(std::string_view text);
+std::string HtmlEscape(std::string_view text);
+// A label value of the Prometheus text format: backslash, quote and newline escaped.
+std::string PromEscape(std::string_view text);
+
+// The class name the page gives a status colour: "grey", "yellow", "red", "green", or
+// "text" for any other (the document's text colour).
+const char* ColourClass(Rgb colour);
+
+std::string InstrumentJson(const InstrumentState& s);
+// {"open":..,"reception":..,"language":..,"header":[..],"instruments":[..]}
+std::string InstrumentsJson(const StatusSnapshot& snapshot);
+
+// What the process itself reports (Prometheus' usual process metrics).
+struct ProcessFigures {
+  double cpuSeconds_ = 0;
+  double residentBytes_ = 0;
+  double virtualBytes_ = 0;
+  double openFds_ = 0;
+  double startTime_ = 0;
+};
+ProcessFigures ProcessFiguresNow(std::time_t started);
+
+std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const ProcessFigures& process);
+
+// Healthy: the document is open, the GUI loop ticked within beatLimit seconds and, while
+// reception is on with an active instrument, the communication thread reported a result
+// within staleLimit seconds (the start counts as one). The text says why not.
+struct Health {
+  bool ok_ = false;
+  std::string text_;
+};
+Health HealthOf(const StatusSnapshot& snapshot, std::time_t beat, std::time_t started, std::time_t now,
+                long beatLimit, long staleLimit);
+
+std::string StatusPage(const StatusSnapshot& snapshot);
+std::string InstrumentPage(const StatusSnapshot& snapshot, const InstrumentState& s);
+std::string_view PageScript();
+std::string_view PageStyle();
+
+}  // namespace Velmara
