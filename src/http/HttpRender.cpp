@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "network/CommCounters.hpp"
+#include "serial/LineCounters.hpp"
+
 namespace Velmara {
 
 namespace {
@@ -287,6 +290,13 @@ ProcessFigures ProcessFiguresNow(std::time_t started) {
   for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) ++fds;
   f.openFds_ = fds;
   f.startTime_ = static_cast<double>(started);
+  const SerComm::LineCounters& line = SerComm::TheLineCounters();
+  f.serialBytesWritten_ = static_cast<double>(line.written_.load(std::memory_order_relaxed));
+  f.serialBytesRead_ = static_cast<double>(line.read_.load(std::memory_order_relaxed));
+  const CommCounters& comm = TheCommCounters();
+  f.executorRestarts_ = static_cast<double>(comm.executorRestarts_.load(std::memory_order_relaxed));
+  f.schedulerLateness_ = static_cast<double>(comm.lastLateness_.load(std::memory_order_relaxed));
+  f.lateTasks_ = static_cast<double>(comm.lateTasks_.load(std::memory_order_relaxed));
   return f;
 }
 
@@ -351,6 +361,19 @@ std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const P
          "Seconds since the communication thread last reported a result.");
   if (snapshot.lastComm_ != 0)
     Sample(out, "norvane_last_communication_age_seconds", "", static_cast<double>(now - snapshot.lastComm_));
+
+  Family(out, "norvane_serial_bytes_total", "counter", "Bytes moved on the serial line since the start.");
+  Sample(out, "norvane_serial_bytes_total", "direction=\"written\"", process.serialBytesWritten_);
+  Sample(out, "norvane_serial_bytes_total", "direction=\"read\"", process.serialBytesRead_);
+  Family(out, "norvane_watchdog_restarts_total", "counter",
+         "Communication threads the watchdog started in place of a stuck or ended one.");
+  Sample(out, "norvane_watchdog_restarts_total", "", process.executorRestarts_);
+  Family(out, "norvane_scheduler_lateness_seconds", "gauge",
+         "How late the last task was served after the due time the scheduler waited for.");
+  Sample(out, "norvane_scheduler_lateness_seconds", "", process.schedulerLateness_);
+  Family(out, "norvane_scheduler_late_tasks_total", "counter",
+         "Tasks served more than their interval after their due time: the line cannot keep up.");
+  Sample(out, "norvane_scheduler_late_tasks_total", "", process.lateTasks_);
 
   Family(out, "process_cpu_seconds_total", "counter", "Total user and system CPU time spent in seconds.");
   Sample(out, "process_cpu_seconds_total", "", process.cpuSeconds_);

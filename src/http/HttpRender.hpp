@@ -30,6 +30,12 @@ struct ProcessFigures {
   double virtualBytes_ = 0;
   double openFds_ = 0;
   double startTime_ = 0;
+  // The line and the communication threads since the start.
+  double serialBytesWritten_ = 0;
+  double serialBytesRead_ = 0;
+  double executorRestarts_ = 0;
+  double schedulerLateness_ = 0;  // seconds, of the last task served on a waited due time
+  double lateTasks_ = 0;          // served more than an interval late
 };
 ProcessFigures ProcessFiguresNow(std::time_t started);
 

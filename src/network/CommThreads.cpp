@@ -7,6 +7,7 @@
 
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
+#include "network/CommCounters.hpp"
 #include "network/Scripts.hpp"
 #include "network/UserCommands.hpp"
 
@@ -230,6 +231,7 @@ bool Watchdog::Pass() {
   if (flags.stop_.load()) return false;
   flags.restart_.store(false);
   ErrorLine(" going to create a new communication executor thread ...");
+  TheCommCounters().executorRestarts_.fetch_add(1, std::memory_order_relaxed);
   Start();
   return true;
 }

@@ -1,5 +1,6 @@
 #include "network/Scheduler.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <exception>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "base/LockedLog.hpp"
 #include "base/TimeStamp.hpp"
 #include "catalogue/ParamLists.hpp"
+#include "network/CommCounters.hpp"
 #include "network/InstrLink.hpp"
 #include "serial/Operations.hpp"
 
@@ -200,7 +202,10 @@ void Scheduler::WarnIfBehind(int address, CommTask task, long next, long interva
   const auto waited = waitedFor_.find({address, static_cast<int>(task)});
   if (waited == waitedFor_.end() || waited->second != next) return;
   const long late = static_cast<long>(now) - next;
+  CommCounters& counters = TheCommCounters();
+  counters.lastLateness_.store(std::max(0L, late), std::memory_order_relaxed);
   if (late <= interval) return;
+  counters.lateTasks_.fetch_add(1, std::memory_order_relaxed);
   if (lastBehindWarning_ != 0 && now - lastBehindWarning_ < kBehindWarningEvery) return;
   lastBehindWarning_ = now;
   ActivityLog() << "\n" << TimeStampTextA(now) << " Scheduler behind: instrument nr. " << address << " served "

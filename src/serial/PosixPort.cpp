@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "serial/LineCounters.hpp"
+
 namespace Velmara::SerComm {
 
 struct PosixPort::Saved {
@@ -179,6 +181,7 @@ PosixPort::Result PosixPort::Read(std::uint8_t* buffer, std::size_t count, const
       }
       if (got == 0) return {res.count, Status::Failed, EIO};  // hung up
       res.count += static_cast<std::size_t>(got);
+      TheLineCounters().read_.fetch_add(static_cast<std::uint64_t>(got), std::memory_order_relaxed);
       deadline.ByteArrived(PortClock::now());
       if (enough && enough(std::span<const std::uint8_t>(buffer, res.count))) return res;
     } else if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
@@ -197,6 +200,7 @@ PosixPort::Result PosixPort::Write(const std::uint8_t* data, std::size_t count) 
     const ssize_t put = ::write(fd_, data + res.count, count - res.count);
     if (put > 0) {
       res.count += static_cast<std::size_t>(put);
+      TheLineCounters().written_.fetch_add(static_cast<std::uint64_t>(put), std::memory_order_relaxed);
       continue;
     }
     if (put < 0 && errno != EAGAIN && errno != EINTR) return {res.count, Status::Failed, errno};

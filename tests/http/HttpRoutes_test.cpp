@@ -204,6 +204,27 @@ TEST_F(Routes, MetricsGiveOneGaugePerReceivedReadingInBaseUnits) {
   EXPECT_NE(m.find("process_resident_memory_bytes "), std::string::npos);
 }
 
+// The line's bytes, the watchdog's new threads and the scheduler's lateness, as the
+// process counted them.
+TEST(Metrics, LineWatchdogAndSchedulerFiguresAreCountersAndGauges) {
+  ProcessFigures f;
+  f.serialBytesWritten_ = 1200;
+  f.serialBytesRead_ = 3400;
+  f.executorRestarts_ = 2;
+  f.schedulerLateness_ = 75;
+  f.lateTasks_ = 3;
+
+  const std::string m = MetricsText(*Velmara::Test::SampleSnapshot(), 1060, f);
+
+  for (const char* line :
+       {"# TYPE norvane_serial_bytes_total counter\n", "norvane_serial_bytes_total{direction=\"written\"} 1200\n",
+        "norvane_serial_bytes_total{direction=\"read\"} 3400\n", "# TYPE norvane_watchdog_restarts_total counter\n",
+        "norvane_watchdog_restarts_total 2\n", "# TYPE norvane_scheduler_lateness_seconds gauge\n",
+        "norvane_scheduler_lateness_seconds 75\n", "norvane_scheduler_late_tasks_total 3\n"}) {
+    EXPECT_NE(m.find(line), std::string::npos) << line;
+  }
+}
+
 struct HealthCase {
   const char* what;
   bool open;

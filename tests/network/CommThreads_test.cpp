@@ -11,6 +11,7 @@
 #include "TestCatalogue.hpp"
 #include "base/TimeStamp.hpp"
 #include "catalogue/ParamLists.hpp"
+#include "network/CommCounters.hpp"
 #include "network/CommThreads.hpp"
 #include "serial/sim/SimEngine.hpp"
 #include "serial/sim/SimLink.hpp"
@@ -92,6 +93,7 @@ class WatchdogTest : public ::testing::Test {
 
 TEST_F(WatchdogTest, HungExecutorIsStoppedAndReplacedAfterSixtySecondsWithoutHeartbeat) {
   Watchdog dog(doc_.ctx_, setup_, Starter());
+  const std::uint64_t restarts = TheCommCounters().executorRestarts_.load();
   dog.Start();
 
   for (; now_ < 1060; ++now_) EXPECT_TRUE(dog.Pass());
@@ -103,6 +105,7 @@ TEST_F(WatchdogTest, HungExecutorIsStoppedAndReplacedAfterSixtySecondsWithoutHea
   EXPECT_EQ(Lines(), (std::vector<std::string>{" going to terminate the locked serial thread!",
                                                " thread deleted succesfully!",
                                                " going to create a new communication executor thread ..."}));
+  EXPECT_EQ(TheCommCounters().executorRestarts_.load() - restarts, 1u);  // the first start is no restart
 }
 
 TEST_F(WatchdogTest, StopEndsTheWatchdogOnceTheExecutorHasEndedOrAfterTheStopTimer) {

@@ -6,6 +6,7 @@
 #include "CommFakes.hpp"
 #include "LogCapture.hpp"
 #include "TestCatalogue.hpp"
+#include "network/CommCounters.hpp"
 #include "network/Scheduler.hpp"
 
 namespace Velmara {
@@ -256,10 +257,15 @@ TEST_F(SchedulerTest, OnlyLatenessAgainstADueTimeItWaitedForWarns) {
     }
     activity.Clear();
     now_ = c.now;
+    const std::uint64_t lateBefore = TheCommCounters().lateTasks_.load();
 
     while (scheduler.Step(doc_.net_, post_, doc_.ctx_.conn_, true, "folder", {})) doc_.RunJobs();
 
     EXPECT_EQ(activity.Text().find(" Scheduler behind: ") != std::string::npos, c.warned) << activity.Text();
+    EXPECT_EQ(TheCommCounters().lateTasks_.load() - lateBefore, c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_EQ(TheCommCounters().lastLateness_.load(), 70);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "serial/LineCounters.hpp"
 #include "serial/PosixPort.hpp"
 
 namespace SC = Velmara::SerComm;
@@ -37,6 +38,21 @@ TEST(PosixPort, ATimeOutIsAShortReadNotAnError) {
   EXPECT_EQ(res.status, Status::TimedOut);
   EXPECT_EQ(res.count, 2u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 2), "ab");
+}
+
+// Both directions are counted for the line's metrics, whichever port moved the bytes.
+TEST(PosixPort, BytesMovedAreCountedForTheProcess) {
+  PtyPair p;
+  p.pc.SetTimeouts({20, 0, 50, 0, 50});
+  const std::uint64_t written = SC::TheLineCounters().written_.load();
+  const std::uint64_t read = SC::TheLineCounters().read_.load();
+  std::uint8_t buf[8] = {};
+
+  p.Send("abc");
+  p.pc.Read(buf, sizeof buf);
+
+  EXPECT_EQ(SC::TheLineCounters().written_.load() - written, 3u);
+  EXPECT_EQ(SC::TheLineCounters().read_.load() - read, 3u);
 }
 
 TEST(PosixPort, ReadStopsAsSoonAsTheCallerHasEnough) {
