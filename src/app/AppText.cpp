@@ -44,4 +44,10 @@ QString TranslatedPrompt(const QString& text) {
   return found ? QString::fromStdWString(TextAt(pos)) : text;
 }
 
+QString RemoveQuestion(int address, const std::wstring& name) {
+  return QStringLiteral("Remove instrument %1 \"%2\" from the network? Its master log stays in the document's folder.")
+      .arg(address, 3, 10, QLatin1Char('0'))
+      .arg(QString::fromStdWString(name));
+}
+
 }  // namespace Velmara

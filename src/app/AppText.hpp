@@ -22,4 +22,8 @@ QString CommandPrompt(int id);
 // current language; any other text unchanged.
 QString TranslatedPrompt(const QString& text);
 
+// The question Remove asks before an instrument leaves the network: "Remove instrument 007
+// "Cold room" from the network? Its master log stays in the document's folder."
+QString RemoveQuestion(int address, const std::wstring& name);
+
 }  // namespace Velmara

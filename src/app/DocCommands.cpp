@@ -12,6 +12,7 @@
 #include "document/GraphOptions.hpp"
 #include "framework/Beep.hpp"
 #include "framework/MdiMainFrame.hpp"
+#include "framework/Modal.hpp"
 #include "framework/StdCommands.hpp"
 #include "network/Scripts.hpp"
 
@@ -68,7 +69,15 @@ void Add(TheApp& app, DocHost& doc) {
 }
 
 void Remove(TheApp& app, DocHost& doc) {
-  if (const auto address = Pick(app, doc)) Report(app, doc.Doc().RemoveInstrument(*address));
+  const auto address = Pick(app, doc);
+  if (!address) return;
+  const auto options = doc.Doc().NodeOptions(*address);
+  if (!options) return;
+  // The instrument, its options and its place in every view go at once: asked first.
+  if (ShowMessage(Parent(app), RemoveQuestion(*address, options->nm_), MessageIcon::Question,
+                  MessageButtons::YesNo) != MessageAnswer::Yes)
+    return;
+  Report(app, doc.Doc().RemoveInstrument(*address));
 }
 
 void Program(TheApp& app, DocHost& doc) {

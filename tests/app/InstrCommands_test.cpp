@@ -141,6 +141,31 @@ TEST(InstrCommands, AddOpensTheEditDialogOnTheNewInstrument) {
   EXPECT_EQ(s.Doc().NodeOptions(addresses[0])->nm_, L"Cold room 7");
 }
 
+// Remove asks first, naming the instrument; only Yes removes it.
+TEST(InstrCommands, RemoveAsksNamingTheInstrumentAndOnlyYesRemovesIt) {
+  Started s;
+  ASSERT_TRUE(s.Doc().AddInstrument(7, L"K631B5"));
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    QStringList asked;
+    const ScopedModalResponder responder([&](QDialog& dialog) -> int {
+      if (auto* built = qobject_cast<BuiltDialog*>(&dialog)) {
+        built->SetValue(Ctl::kChoice, 0);
+        return QDialog::Accepted;
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(&dialog)) asked << box->text();
+      return yes ? QMessageBox::Yes : QMessageBox::No;
+    });
+
+    s.app.Frame().RunCommand(Cmd::kRemove);
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].toStdString(),
+              "Remove instrument 007 \"New instrument\" from the network? Its master log stays in the document's folder.");
+    EXPECT_EQ(s.Doc().HasNode(7), !yes);
+  }
+}
+
 TEST(InstrCommands, GlobalOptionsReachTheDocument) {
   Started s;
   Person person;
