@@ -50,4 +50,10 @@ QString RemoveQuestion(int address, const std::wstring& name) {
       .arg(QString::fromStdWString(name));
 }
 
+QString LoginOutcomeText(bool supervisor, bool loggedIn) {
+  const QString role = supervisor ? QStringLiteral("supervisor") : QStringLiteral("user");
+  return loggedIn ? QStringLiteral("Logged in as %1.").arg(role)
+                  : QStringLiteral("Wrong password: not logged in as %1.").arg(role);
+}
+
 }  // namespace Velmara

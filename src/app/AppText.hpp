@@ -26,4 +26,8 @@ QString TranslatedPrompt(const QString& text);
 // "Cold room" from the network? Its master log stays in the document's folder."
 QString RemoveQuestion(int address, const std::wstring& name);
 
+// What a login with a password ends in: "Logged in as user." or "Wrong password: not
+// logged in as supervisor."
+QString LoginOutcomeText(bool supervisor, bool loggedIn);
+
 }  // namespace Velmara

@@ -116,7 +116,16 @@ void Login(TheApp& app, DocHost& doc, Role role) {
     typed = *answer;
   }
   const Result in = d.LogIn(role, typed);
-  if (d.NeedsPassword(role)) Beep(in ? BeepKind::Information : BeepKind::Error);
+  if (!d.NeedsPassword(role)) return;
+  // A wrong password must not pass for a right one: the bell alone sounds the same.
+  const QString outcome = LoginOutcomeText(role == Role::Supervisor, static_cast<bool>(in));
+  if (in) {
+    Beep(BeepKind::Information);
+    app.Message(outcome);
+  } else {
+    Beep(BeepKind::Error);
+    ShowMessage(Parent(app), outcome, MessageIcon::Stop);
+  }
 }
 
 void ChangePass(TheApp& app, DocHost& doc, Role role) {

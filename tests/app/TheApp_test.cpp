@@ -235,6 +235,42 @@ TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
   }
 }
 
+// A wrong password says so in a box of its own; a right one in the status line.
+TEST(TheApp, LoginsSayWhetherThePasswordWasRight) {
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  ASSERT_TRUE(s.Doc().ChangePassword(Role::Supervisor, L"", L"secret", L"secret"));
+  QStringList boxes;
+  const auto answer = [&boxes](const QString& password) {
+    return ScopedModalResponder([&boxes, password](QDialog& dialog) {
+      if (auto* built = qobject_cast<BuiltDialog*>(&dialog)) {
+        built->SetValue(Ctl::kPassword, password);
+        return static_cast<int>(QDialog::Accepted);
+      }
+      if (auto* box = qobject_cast<QMessageBox*>(&dialog)) boxes << box->text();
+      return static_cast<int>(QMessageBox::Ok);
+    });
+  };
+
+  {
+    const ScopedModalResponder wrong = answer("guess");
+    s.app.Frame().RunCommand(Cmd::kSupLogin);
+  }
+  const bool inAfterWrong = s.Doc().LoggedIn(Role::Supervisor);
+  const BeepKind wrongBeep = beeps.Kinds().back();
+  {
+    const ScopedModalResponder right = answer("secret");
+    s.app.Frame().RunCommand(Cmd::kSupLogin);
+  }
+
+  EXPECT_FALSE(inAfterWrong);
+  EXPECT_EQ(wrongBeep, BeepKind::Error);
+  EXPECT_EQ(boxes, QStringList{"Wrong password: not logged in as supervisor."});
+  EXPECT_TRUE(s.Doc().LoggedIn(Role::Supervisor));
+  EXPECT_EQ(beeps.Kinds().back(), BeepKind::Information);
+  EXPECT_EQ(s.app.Frame().Status().PaneText(0), "Logged in as supervisor.");
+}
+
 TEST(TheApp, UpdateHandlersShowTheCheckMarks) {
   Started s;
   const int toggles[] = {Cmd::kRx,           Cmd::kTroubleshoot,   Cmd::kDateRightAlign, Cmd::kRegularSpacing,
