@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -85,6 +86,17 @@ void JsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// A JSON array of texts.
+template <std::size_t N>
+void JsonStrings(std::string& out, const std::array<std::string, N>& texts) {
+  out += '[';
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) out += ',';
+    JsonString(out, texts[i]);
+  }
+  out += ']';
+}
+
 void JsonTime(std::string& out, std::time_t t) {
   if (t == 0)
     out += "null";
@@ -123,12 +135,9 @@ void AppendInstrument(std::string& out, const InstrumentState& s) {
   AppendInt(out, s.alarmCode_);
   out += ",\"text\":";
   JsonString(out, s.alarmText_);
-  out += "},\"row\":[";
-  for (std::size_t i = 0; i < s.row_.size(); ++i) {
-    if (i > 0) out += ',';
-    JsonString(out, s.row_[i]);
-  }
-  out += "],\"colours\":[";
+  out += "},\"row\":";
+  JsonStrings(out, s.row_);
+  out += ",\"colours\":[";
   for (std::size_t i = 0; i < s.colours_.size(); ++i) {
     if (i > 0) out += ',';
     out += '"';
@@ -262,12 +271,9 @@ std::string InstrumentsJson(const StatusSnapshot& snapshot) {
   JsonString(out, snapshot.title_);
   out += ",\"language\":";
   JsonString(out, snapshot.language_);
-  out += ",\"header\":[";
-  for (std::size_t i = 0; i < snapshot.header_.size(); ++i) {
-    if (i > 0) out += ',';
-    JsonString(out, snapshot.header_[i]);
-  }
-  out += "],\"instruments\":[";
+  out += ",\"header\":";
+  JsonStrings(out, snapshot.header_);
+  out += ",\"instruments\":[";
   for (std::size_t i = 0; i < snapshot.instruments_.size(); ++i) {
     if (i > 0) out += ',';
     AppendInstrument(out, snapshot.instruments_[i]);

@@ -37,17 +37,22 @@ bool RawClient::Send(const std::string& bytes) {
   return true;
 }
 
+bool RawClient::ReceiveMore(std::string& out, std::chrono::milliseconds wait) {
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
+  char buf[65536];
+  const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  out.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
 std::string RawClient::ReadAll(std::chrono::milliseconds wait) {
   std::string out = std::move(pending_);
   pending_.clear();
-  for (;;) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return out;
-    char buf[65536];
-    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-    if (n <= 0) return out;
-    out.append(buf, static_cast<std::size_t>(n));
+  while (ReceiveMore(out, wait)) {
   }
+  return out;
 }
 
 std::string RawClient::ReadResponse(std::chrono::milliseconds wait) {
@@ -65,12 +70,7 @@ std::string RawClient::ReadResponse(std::chrono::milliseconds wait) {
         return out.substr(0, total);
       }
     }
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return out;
-    char buf[65536];
-    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-    if (n <= 0) return out;
-    out.append(buf, static_cast<std::size_t>(n));
+    if (!ReceiveMore(out, wait)) return out;
   }
 }
 

@@ -26,6 +26,8 @@ class RawClient {
   bool ClosedWithin(std::chrono::milliseconds wait);
 
  private:
+  // Appends what arrives within wait; false when nothing did or the peer closed.
+  bool ReceiveMore(std::string& out, std::chrono::milliseconds wait);
   int fd_ = -1;
   std::string pending_;
 };
