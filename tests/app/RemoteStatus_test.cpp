@@ -120,7 +120,7 @@ TEST_F(RemotePlant, ServesTheSimulatedInstrumentAndPassesPromtool) {
   EXPECT_NE(api.find("{\"id\":\"ROOM_TEMP\""), std::string::npos) << api;
   EXPECT_NE(api.find("\"text\":\"" + text + "\""), std::string::npos) << text << "\n" << api;
   EXPECT_EQ(T::StatusOf(health), 200) << health;
-  EXPECT_NE(metrics.find("norvane_instrument_link_state{address=\"7\",name=\"New instrument\",model=\"K631B5\"} 3\n"),
+  EXPECT_NE(metrics.find("norvane_instrument_link_state{line=\"plant\",address=\"7\",name=\"New instrument\",model=\"K631B5\"} 3\n"),
             std::string::npos)
       << metrics;
   EXPECT_NE(activity.find(" Remote status served on http://127.0.0.1:" + std::to_string(port_) + "/ without a token"),
