@@ -62,6 +62,7 @@ expected=(
   usr/share/man/man1/norvane-monitor.1.gz usr/share/man/man1/norvane-tool.1.gz usr/share/man/man1/norvane-sim.1.gz
   usr/share/bash-completion/completions/norvane-tool lib/systemd/system/norvane-monitor.service
   lib/systemd/system/norvane-monitor@.service usr/share/doc/norvane-monitor/examples/line1.env
+  usr/share/doc/norvane-monitor/examples/prometheus/prometheus.yml usr/share/doc/norvane-monitor/examples/prometheus/norvane-rules.yml
   usr/share/doc/norvane-monitor/copyright
 )
 for file in "${expected[@]}"; do [ -e "$extract/$file" ] || fault "the package lacks /$file"; done
