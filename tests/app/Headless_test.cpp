@@ -16,6 +16,7 @@
 #include "InstalledProgram.hpp"
 #include "SimulatedPlant.hpp"
 #include "TempDir.hpp"
+#include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
 #include "base/Utf8.hpp"
 #include "base/Version.hpp"
@@ -167,6 +168,37 @@ TEST(Headless, LinesRunSideBySideButShareNothing) {
   EXPECT_EQ(first.Wait(), 0);
   EXPECT_NE(Velmara::Test::ReadFile(dir / "a" / "VL_Master_Log_0007.txt"), "");
 }
+
+#if NV_TEST_WINDOWED_PROGRAM
+// The windowed program keeps one instance per session; a headless line runs beside it.
+TEST(Headless, WindowedProgramKeepsItsSingleInstanceLock) {
+  Velmara::Test::TempDir dir;
+  const fs::path program = InstallProgram(dir / "prog", true);
+  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  const fs::path document = dir / "plant" / "plant.vlxd";
+  fs::create_directories(document.parent_path());
+  const Velmara::Test::SimulatedPlant plant(document);
+  ASSERT_EQ(plant.Error(), "");
+  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                        "NORVANE_UNATTENDED=1", "NORVANE_COM1=" + plant.DevicePath()};
+  // The lock a running windowed program holds.
+  InstanceLock windowed;
+  std::string why;
+  ASSERT_EQ(windowed.Take(dir / (std::string(InstanceLock::kName) + ".lock"), why), InstanceLock::Result::Taken);
+
+  const int secondCode = RunToEnd(program, {"-nologo"}, env, dir / "second.txt");
+  Monitor headless(program, {"--headless", document.string()}, env, dir / "headless.txt");
+  const bool runs = WaitForText(document.parent_path() / "VL_Master_Log_0007.txt", "\n");
+  kill(headless.pid, SIGTERM);
+
+  EXPECT_EQ(secondCode, 1);
+  EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("Another instance of the application is already running."),
+            std::string::npos)
+      << Velmara::Test::ReadFile(dir / "second.txt");
+  EXPECT_TRUE(runs) << Velmara::Test::ReadFile(dir / "headless.txt");
+  EXPECT_EQ(headless.Wait(), 0);
+}
+#endif
 
 TEST(Headless, SupervisesADocumentUntilTerminated) {
   Velmara::Test::TempDir dir;
