@@ -372,6 +372,11 @@ std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const P
   Family(out, "norvane_instrument_link_up", "gauge", "1 while the last exchange with the instrument succeeded.");
   for (std::size_t i = 0; i < snapshot.instruments_.size(); ++i)
     Sample(out, "norvane_instrument_link_up", labels[i], snapshot.instruments_[i].link_ == 3 ? 1 : 0);
+  Family(out, "norvane_instrument_lost_link_delay_seconds", "gauge",
+         "The document's lost-link delay: failures for longer than it make the link lost (state 5).");
+  for (std::size_t i = 0; i < snapshot.instruments_.size(); ++i)
+    Sample(out, "norvane_instrument_lost_link_delay_seconds", labels[i],
+           static_cast<double>(snapshot.instruments_[i].lostLinkDelay_));
   Family(out, "norvane_instrument_alarm_code", "gauge", "The instrument's alarm code, 0 for none.");
   for (std::size_t i = 0; i < snapshot.instruments_.size(); ++i)
     Sample(out, "norvane_instrument_alarm_code", labels[i], snapshot.instruments_[i].alarmCode_);

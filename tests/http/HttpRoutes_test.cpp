@@ -196,6 +196,9 @@ TEST_F(Routes, MetricsGiveOneGaugePerReceivedReadingInBaseUnits) {
             std::string::npos);
   EXPECT_NE(m.find("norvane_instrument_alarm_code{line=\"plant\",address=\"7\",name=\"Cold \\\"room\\\" <1>\",model=\"K631B5\"} 5\n"),
             std::string::npos);
+  EXPECT_NE(m.find("norvane_instrument_lost_link_delay_seconds{line=\"plant\",address=\"7\",name=\"Cold \\\"room\\\" <1>\","
+                   "model=\"K631B5\"} 600\n"),
+            std::string::npos);
   EXPECT_NE(m.find("norvane_instrument_last_reception_age_seconds{line=\"plant\",address=\"7\","), std::string::npos);
   EXPECT_NE(m.find("} 60\n"), std::string::npos);
   EXPECT_NE(m.find("norvane_operations_total{line=\"plant\",kind=\"receive_readings\",result=\"failed\"} 1\n"), std::string::npos);
