@@ -15,6 +15,7 @@ function(nv_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} nv_testsupport GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     NV_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    NV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     NV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   add_dependencies(${name} nv_resources)
   string(REGEX REPLACE "^test_" "" label ${name})

@@ -24,6 +24,7 @@ rm -rf "$build/package"
 mkdir -p "$stage"
 cp -r "$root/debian" "$stage/debian"
 cp "$root/tools/systemd/norvane-monitor.service" "$stage/debian/norvane-monitor.service"
+cp "$root/tools/systemd/norvane-monitor@.service" "$stage/debian/norvane-monitor@.service"
 commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
 when=$(git -C "$root" log -1 --format=%cD 2>/dev/null || date -R)
 cat >"$stage/debian/changelog" <<CHANGES
@@ -60,6 +61,8 @@ expected=(
   usr/share/icons/hicolor/16x16/apps/example.norvane.Monitor.png usr/share/icons/hicolor/256x256/apps/example.norvane.Monitor.png
   usr/share/man/man1/norvane-monitor.1.gz usr/share/man/man1/norvane-tool.1.gz usr/share/man/man1/norvane-sim.1.gz
   usr/share/bash-completion/completions/norvane-tool lib/systemd/system/norvane-monitor.service
+  lib/systemd/system/norvane-monitor@.service usr/share/doc/norvane-monitor/examples/line1.env
+  usr/share/doc/norvane-monitor/examples/prometheus/prometheus.yml usr/share/doc/norvane-monitor/examples/prometheus/norvane-rules.yml
   usr/share/doc/norvane-monitor/copyright
 )
 for file in "${expected[@]}"; do [ -e "$extract/$file" ] || fault "the package lacks /$file"; done

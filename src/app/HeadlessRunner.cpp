@@ -18,6 +18,7 @@
 #include "catalogue/LoadXmlResources.hpp"
 #include "document/VlxDoc.hpp"
 #include "http/RemoteStatus.hpp"
+#include "serial/PortNames.hpp"
 
 namespace Velmara {
 
@@ -29,6 +30,53 @@ std::filesystem::path ProgramPath() {
   std::error_code ec;
   auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path() : path;
+}
+
+// The canonical form of a path, so that two names of one file (a symbolic link such as
+// /dev/serial/by-id/..., a relative path) lock the same; the path as given when it is missing.
+std::string Canonical(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path.string() : canonical.string();
+}
+
+// Two headless instances on one document would write the same master logs and run the same
+// scripts; two on one serial device would garble each other's frames: either refuses.
+bool LockWhatThisInstanceOwns(const std::filesystem::path& document, InstanceLock& documentLock,
+                              InstanceLock& deviceLock) {
+  const std::string device = SerComm::DevicePathOf("COM1");
+  // A device somebody named (the variable or the settings file) must be there; the default
+  // COM1 of a document that never receives may be missing.
+  const bool named = std::getenv("NORVANE_COM1") != nullptr ||
+                     SerComm::SettingValue(SerComm::UserSettingsFile(), "Ports", "COM1").has_value();
+  std::error_code ec;
+  if (named && !std::filesystem::exists(device, ec)) {
+    Say("the serial device " + device + " (COM1, from NORVANE_COM1 or [Ports] COM1=) does not exist");
+    return false;
+  }
+  const std::filesystem::path folder = InstanceLock::SharedFolder();
+  struct Owned {
+    InstanceLock& lock;
+    const char* kind;
+    std::string key;
+  };
+  for (const Owned& owned : {Owned{documentLock, "document", Canonical(document)},
+                             Owned{deviceLock, "device", Canonical(device)}}) {
+    const auto file = InstanceLock::PathFor(folder, owned.kind, owned.key);
+    std::string why;
+    switch (owned.lock.Take(file, why, owned.key)) {
+      case InstanceLock::Result::Taken:
+        break;
+      case InstanceLock::Result::HeldByAnother:
+        Say("another headless instance is running on the " + std::string(owned.kind) + " " + owned.key + " (lock " +
+            file.string() + ")");
+        return false;
+      case InstanceLock::Result::Failed:
+        Say("cannot take the lock of the " + std::string(owned.kind) + " " + owned.key + ": " + why);
+        return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -80,18 +128,10 @@ int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop, const
     return 1;
   }
 
-  InstanceLock lock;
+  InstanceLock documentLock;
+  InstanceLock deviceLock;
+  if (!LockWhatThisInstanceOwns(document, documentLock, deviceLock)) return 1;
   std::string why;
-  switch (lock.Take(InstanceLock::DefaultPath(), why)) {
-    case InstanceLock::Result::Taken:
-      break;
-    case InstanceLock::Result::HeldByAnother:
-      Say("Another instance of the application is already running.");
-      return 1;
-    case InstanceLock::Result::Failed:
-      Say("cannot take the single-instance lock " + why);
-      return 1;
-  }
 
   OpenProgramLogs();
   const std::wstring failure = LoadXmlResources(ResourceFolder(), false);

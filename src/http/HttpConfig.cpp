@@ -59,8 +59,16 @@ bool IsLoopbackAddress(const std::string& address) {
 bool ResolveHttpConfig(const std::optional<std::string>& cli, const std::filesystem::path& settingsFile,
                        HttpConfig& config, std::string& why) {
   config = HttpConfig{};
+  auto setting = [&settingsFile](const char* variable, std::string_view key) -> std::optional<std::string> {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+    if (settingsFile.empty()) return std::nullopt;
+    return SerComm::SettingValue(settingsFile, "Http", key);
+  };
+  config.names_.line_ = setting("NORVANE_LINE", "Line").value_or("");
+  config.names_.site_ = setting("NORVANE_SITE", "Site").value_or("");
   std::optional<std::string> listen = cli;
-  if (!listen && !settingsFile.empty()) listen = SerComm::SettingValue(settingsFile, "Http", "Listen");
+  if (!listen) listen = setting("NORVANE_HTTP", "Listen");
   if (!listen) return true;
   if (!ParseListen(*listen, config, why)) return false;
   if (!settingsFile.empty())

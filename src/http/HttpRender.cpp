@@ -254,13 +254,36 @@ const char* ColourClass(Rgb colour) {
   return "text";
 }
 
-std::string InstrumentJson(const InstrumentState& s) {
-  std::string out;
-  AppendInstrument(out, s);
+std::string LineOf(const StatusSnapshot& snapshot, const InstanceNames& names) {
+  if (!names.line_.empty()) return names.line_;
+  return std::filesystem::path(snapshot.title_).stem().string();
+}
+
+namespace {
+
+void AppendNames(std::string& out, const StatusSnapshot& snapshot, const InstanceNames& names) {
+  out += "\"line\":";
+  JsonString(out, LineOf(snapshot, names));
+  out += ",\"site\":";
+  if (names.site_.empty())
+    out += "null";
+  else
+    JsonString(out, names.site_);
+}
+
+}  // namespace
+
+std::string InstrumentJson(const StatusSnapshot& snapshot, const InstrumentState& s, const InstanceNames& names) {
+  std::string instrument;
+  AppendInstrument(instrument, s);
+  std::string out = "{";
+  AppendNames(out, snapshot, names);
+  out += ',';
+  out.append(instrument, 1);  // its fields, inside the answer's braces
   return out;
 }
 
-std::string InstrumentsJson(const StatusSnapshot& snapshot) {
+std::string InstrumentsJson(const StatusSnapshot& snapshot, const InstanceNames& names) {
   std::string out;
   out.reserve(1024 + snapshot.instruments_.size() * 2048);
   out += "{\"open\":";
@@ -269,6 +292,8 @@ std::string InstrumentsJson(const StatusSnapshot& snapshot) {
   out += snapshot.rxOn_ ? "true" : "false";
   out += ",\"document\":";
   JsonString(out, snapshot.title_);
+  out += ',';
+  AppendNames(out, snapshot, names);
   out += ",\"language\":";
   JsonString(out, snapshot.language_);
   out += ",\"header\":";
@@ -306,21 +331,26 @@ ProcessFigures ProcessFiguresNow(std::time_t started) {
   return f;
 }
 
-std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const ProcessFigures& process) {
+std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const ProcessFigures& process,
+                        const InstanceNames& names) {
   std::string out;
+  // The instance's labels, first on every sample.
+  std::string own = "line=\"" + PromEscape(LineOf(snapshot, names)) + "\"";
+  if (!names.site_.empty()) own += ",site=\"" + PromEscape(names.site_) + "\"";
+  const std::string ownComma = own + ",";
   std::vector<std::string> labels;
   labels.reserve(snapshot.instruments_.size());
   std::size_t estimate = 8192;
   for (const auto& s : snapshot.instruments_) {
-    labels.push_back(InstrumentLabels(s));
+    labels.push_back(ownComma + InstrumentLabels(s));
     estimate += (s.params_.size() + 6) * (labels.back().size() + 64);
   }
   out.reserve(estimate);
 
   Family(out, "norvane_document_open", "gauge", "1 while a network document is open.");
-  Sample(out, "norvane_document_open", "", snapshot.open_ ? 1 : 0);
+  Sample(out, "norvane_document_open", own, snapshot.open_ ? 1 : 0);
   Family(out, "norvane_reception_enabled", "gauge", "1 while periodic reception is on.");
-  Sample(out, "norvane_reception_enabled", "", snapshot.rxOn_ ? 1 : 0);
+  Sample(out, "norvane_reception_enabled", own, snapshot.rxOn_ ? 1 : 0);
 
   Family(out, "norvane_reading", "gauge",
          "Latest received reading; the unit label names its unit (percentages as a 0-1 ratio).");
@@ -348,6 +378,11 @@ std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const P
   Family(out, "norvane_instrument_link_up", "gauge", "1 while the last exchange with the instrument succeeded.");
   for (std::size_t i = 0; i < snapshot.instruments_.size(); ++i)
     Sample(out, "norvane_instrument_link_up", labels[i], snapshot.instruments_[i].link_ == 3 ? 1 : 0);
+  Family(out, "norvane_instrument_lost_link_delay_seconds", "gauge",
+         "The document's lost-link delay: failures for longer than it make the link lost (state 5).");
+  for (std::size_t i = 0; i < snapshot.instruments_.size(); ++i)
+    Sample(out, "norvane_instrument_lost_link_delay_seconds", labels[i],
+           static_cast<double>(snapshot.instruments_[i].lostLinkDelay_));
   Family(out, "norvane_instrument_alarm_code", "gauge", "The instrument's alarm code, 0 for none.");
   for (std::size_t i = 0; i < snapshot.instruments_.size(); ++i)
     Sample(out, "norvane_instrument_alarm_code", labels[i], snapshot.instruments_[i].alarmCode_);
@@ -361,36 +396,36 @@ std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const P
   }
   Family(out, "norvane_operations_total", "counter", "Instrument operations by kind and result since the start.");
   for (const auto& [key, count] : snapshot.ops_)
-    Sample(out, "norvane_operations_total", "kind=\"" + key.first + "\",result=\"" + key.second + "\"",
+    Sample(out, "norvane_operations_total", ownComma + "kind=\"" + key.first + "\",result=\"" + key.second + "\"",
            static_cast<double>(count));
   Family(out, "norvane_last_communication_age_seconds", "gauge",
          "Seconds since the communication thread last reported a result.");
   if (snapshot.lastComm_ != 0)
-    Sample(out, "norvane_last_communication_age_seconds", "", static_cast<double>(now - snapshot.lastComm_));
+    Sample(out, "norvane_last_communication_age_seconds", own, static_cast<double>(now - snapshot.lastComm_));
 
   Family(out, "norvane_serial_bytes_total", "counter", "Bytes moved on the serial line since the start.");
-  Sample(out, "norvane_serial_bytes_total", "direction=\"written\"", process.serialBytesWritten_);
-  Sample(out, "norvane_serial_bytes_total", "direction=\"read\"", process.serialBytesRead_);
+  Sample(out, "norvane_serial_bytes_total", ownComma + "direction=\"written\"", process.serialBytesWritten_);
+  Sample(out, "norvane_serial_bytes_total", ownComma + "direction=\"read\"", process.serialBytesRead_);
   Family(out, "norvane_watchdog_restarts_total", "counter",
          "Communication threads the watchdog started in place of a stuck or ended one.");
-  Sample(out, "norvane_watchdog_restarts_total", "", process.executorRestarts_);
+  Sample(out, "norvane_watchdog_restarts_total", own, process.executorRestarts_);
   Family(out, "norvane_scheduler_lateness_seconds", "gauge",
          "How late the last task was served after the due time the scheduler waited for.");
-  Sample(out, "norvane_scheduler_lateness_seconds", "", process.schedulerLateness_);
+  Sample(out, "norvane_scheduler_lateness_seconds", own, process.schedulerLateness_);
   Family(out, "norvane_scheduler_late_tasks_total", "counter",
          "Tasks served more than their interval after their due time: the line cannot keep up.");
-  Sample(out, "norvane_scheduler_late_tasks_total", "", process.lateTasks_);
+  Sample(out, "norvane_scheduler_late_tasks_total", own, process.lateTasks_);
 
   Family(out, "process_cpu_seconds_total", "counter", "Total user and system CPU time spent in seconds.");
-  Sample(out, "process_cpu_seconds_total", "", process.cpuSeconds_);
+  Sample(out, "process_cpu_seconds_total", own, process.cpuSeconds_);
   Family(out, "process_resident_memory_bytes", "gauge", "Resident memory size in bytes.");
-  Sample(out, "process_resident_memory_bytes", "", process.residentBytes_);
+  Sample(out, "process_resident_memory_bytes", own, process.residentBytes_);
   Family(out, "process_virtual_memory_bytes", "gauge", "Virtual memory size in bytes.");
-  Sample(out, "process_virtual_memory_bytes", "", process.virtualBytes_);
+  Sample(out, "process_virtual_memory_bytes", own, process.virtualBytes_);
   Family(out, "process_open_fds", "gauge", "Number of open file descriptors.");
-  Sample(out, "process_open_fds", "", process.openFds_);
+  Sample(out, "process_open_fds", own, process.openFds_);
   Family(out, "process_start_time_seconds", "gauge", "Start time of the process since unix epoch in seconds.");
-  Sample(out, "process_start_time_seconds", "", process.startTime_);
+  Sample(out, "process_start_time_seconds", own, process.startTime_);
   return out;
 }
 

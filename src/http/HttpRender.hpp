@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "http/HttpConfig.hpp"
 #include "http/StatusSnapshot.hpp"
 
 namespace Velmara {
@@ -19,9 +20,14 @@ std::string PromEscape(std::string_view text);
 // "text" for any other (the document's text colour).
 const char* ColourClass(Rgb colour);
 
-std::string InstrumentJson(const InstrumentState& s);
-// {"open":..,"reception":..,"language":..,"header":[..],"instruments":[..]}
-std::string InstrumentsJson(const StatusSnapshot& snapshot);
+// The line a snapshot is served under: names.line_, else the document's file name without
+// its extension; empty with neither.
+std::string LineOf(const StatusSnapshot& snapshot, const InstanceNames& names);
+
+// {"line":..,"site":..,"address":..,...}; the site null when none.
+std::string InstrumentJson(const StatusSnapshot& snapshot, const InstrumentState& s, const InstanceNames& names = {});
+// {"open":..,"reception":..,"document":..,"line":..,"site":..,"language":..,"header":[..],"instruments":[..]}
+std::string InstrumentsJson(const StatusSnapshot& snapshot, const InstanceNames& names = {});
 
 // What the process itself reports (Prometheus' usual process metrics).
 struct ProcessFigures {
@@ -39,7 +45,9 @@ struct ProcessFigures {
 };
 ProcessFigures ProcessFiguresNow(std::time_t started);
 
-std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const ProcessFigures& process);
+// Every sample carries line= and, when there is one, site=.
+std::string MetricsText(const StatusSnapshot& snapshot, std::time_t now, const ProcessFigures& process,
+                        const InstanceNames& names = {});
 
 // Healthy: the document is open, the GUI loop ticked within beatLimit seconds and, while
 // reception is on with an active instrument, the communication thread reported a result

@@ -252,7 +252,7 @@ HttpResponse HttpRoutes::Route(const Target& target) const {
   if (path == "/metrics") {
     HttpResponse r;
     r.contentType_ = "text/plain; version=0.0.4; charset=utf-8";
-    r.body_ = MetricsText(*snapshot, now, ProcessFiguresNow(started_));
+    r.body_ = MetricsText(*snapshot, now, ProcessFiguresNow(started_), names_);
     r.headers_.emplace_back("Cache-Control", "no-store");
     return r;
   }
@@ -260,7 +260,7 @@ HttpResponse HttpRoutes::Route(const Target& target) const {
     HttpResponse r = Api(200, "");
     const std::lock_guard lock(cacheMutex_);
     if (cachedFor_ != snapshot) {
-      cachedJson_ = std::make_shared<const std::string>(InstrumentsJson(*snapshot));
+      cachedJson_ = std::make_shared<const std::string>(InstrumentsJson(*snapshot, names_));
       cachedFor_ = snapshot;
     }
     r.sharedBody_ = cachedJson_;
@@ -272,7 +272,7 @@ HttpResponse HttpRoutes::Route(const Target& target) const {
     const auto address = AddressOf(rest.substr(0, slash));
     const InstrumentState* s = address ? snapshot->Find(*address) : nullptr;
     if (s == nullptr) return ApiError(404, "no such instrument");
-    if (slash == std::string_view::npos) return Api(200, InstrumentJson(*s));
+    if (slash == std::string_view::npos) return Api(200, InstrumentJson(*snapshot, *s, names_));
     if (rest.substr(slash) == "/history") return History(*s, *snapshot, target);
     return ApiError(404, "not found");
   }

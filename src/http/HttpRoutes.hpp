@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "http/HttpConfig.hpp"
 #include "http/HttpMessage.hpp"
 #include "http/StatusSnapshot.hpp"
 
@@ -47,6 +49,9 @@ class HttpRoutes {
   // token: required from every request when not empty.
   HttpRoutes(const SnapshotBox& box, std::string token, RouteLimits limits = {}, Clock clock = {});
 
+  // The line and site on the metrics and API answers; set before serving.
+  void SetNames(InstanceNames names) { names_ = std::move(names); }
+
   HttpResponse Handle(const HttpRequest& request) const;
 
  private:
@@ -60,6 +65,7 @@ class HttpRoutes {
   mutable std::shared_ptr<const std::string> cachedJson_;
   std::string token_;
   RouteLimits limits_;
+  InstanceNames names_;
   Clock clock_;
   std::time_t started_;
 };

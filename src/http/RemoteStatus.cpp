@@ -37,6 +37,7 @@ bool RemoteStatus::Start(const std::optional<std::string>& cli, std::string& why
   if (!ResolveHttpConfig(cli, SerComm::UserSettingsFile(), config, why)) return false;
   if (!config.on_) return true;
   routes_ = std::make_unique<HttpRoutes>(box_, config.token_);
+  routes_->SetNames(config.names_);
   server_ = std::make_unique<HttpServer>([routes = routes_.get()](const HttpRequest& r) { return routes->Handle(r); });
   if (!server_->Start(config.address_, config.port_, why)) {
     server_.reset();

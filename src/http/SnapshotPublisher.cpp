@@ -33,6 +33,7 @@ InstrumentState InstrumentStateOf(int address, const Node& node, bool dayForm, R
   InstrumentState s;
   s.address_ = address;
   s.active_ = node.Opt().act_;
+  s.lostLinkDelay_ = node.Opt().lostLinkDelay_;
   s.name_ = ToUtf8(node.Opt().nm_);
   s.model_ = ToUtf8(node.Code());
   s.link_ = node.St().link_;

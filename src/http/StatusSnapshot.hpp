@@ -38,6 +38,7 @@ struct InstrumentState {
   std::string model_;
   int link_ = 0;
   std::string linkText_;
+  long lostLinkDelay_ = 0;  // seconds of failures before the link counts as lost
   int alarmCode_ = 0;
   std::string alarmText_;
   std::array<std::string, 4> row_;  // the status view's four texts

@@ -16,6 +16,7 @@
 #include "InstalledProgram.hpp"
 #include "SimulatedPlant.hpp"
 #include "TempDir.hpp"
+#include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
 #include "base/Utf8.hpp"
 #include "base/Version.hpp"
@@ -107,6 +108,98 @@ TEST(Headless, EarlySigtermStillEndsWithTheStopLine) {
             std::string::npos);
 }
 
+// Headless instances lock their document and their serial device, not the program: two
+// lines run side by side, and an instance on a taken document, device (under another name)
+// or HTTP port, or on a device that is not there, refuses and names it.
+TEST(Headless, LinesRunSideBySideButShareNothing) {
+  Velmara::Test::TempDir dir;
+  const fs::path program = InstallProgram(dir / "prog", true);
+  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  const Velmara::Test::SimulatedPlant lineA(dir / "a" / "plant.vlxd");
+  const Velmara::Test::SimulatedPlant lineB(dir / "b" / "plant.vlxd");
+  ASSERT_EQ(lineA.Error() + lineB.Error(), "");
+  const fs::path docA = fs::weakly_canonical(dir / "a" / "plant.vlxd");
+  const fs::path docB = fs::weakly_canonical(dir / "b" / "plant.vlxd");
+  fs::create_symlink(lineA.DevicePath(), dir / "line-a-by-id");
+  auto env = [&](const std::string& device) {
+    return std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir.Path().string(), "NORVANE_COM1=" + device};
+  };
+  Monitor first(program, {"--headless", docA.string(), "--http", "0"}, env(lineA.DevicePath()), dir / "first.txt");
+  ASSERT_TRUE(WaitForText(dir / "first.txt", "running "));
+  const std::string served = "Remote status served on http://127.0.0.1:";
+  ASSERT_TRUE(WaitForText(dir / "prog" / kActivityLogName, served));
+  const std::string activity = Velmara::Test::ReadFile(dir / "prog" / kActivityLogName);
+  const std::string port = std::to_string(std::stoi(activity.substr(activity.find(served) + served.size())));
+
+  struct Case {
+    fs::path document;
+    std::string device;
+    std::vector<std::string> more;
+    std::string says;
+  };
+  const Case refused[] = {
+      {docA, lineB.DevicePath(), {}, "another headless instance is running on the document " + docA.string()},
+      {docB, (dir / "line-a-by-id").string(), {}, "another headless instance is running on the device " + lineA.DevicePath()},
+      {docB, (dir / "no-such-tty").string(), {}, "the serial device " + (dir / "no-such-tty").string() + " (COM1"},
+      {docB, lineB.DevicePath(), {"--http", port}, "cannot listen on 127.0.0.1:" + port},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.says);
+    std::vector<std::string> args = {"--headless", c.document.string()};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+
+    const int code = RunToEnd(program, args, env(c.device), dir / "refused.txt");
+
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(Velmara::Test::ReadFile(dir / "refused.txt").find(c.says), std::string::npos)
+        << Velmara::Test::ReadFile(dir / "refused.txt");
+  }
+
+  Monitor second(program, {"--headless", docB.string()}, env(lineB.DevicePath()), dir / "second.txt");
+  // Both lines poll and register: the second's master log fills.
+  const bool bothRun = WaitForText(dir / "b" / "VL_Master_Log_0007.txt", "\n");
+  kill(second.pid, SIGTERM);
+  kill(first.pid, SIGTERM);
+
+  EXPECT_TRUE(bothRun) << Velmara::Test::ReadFile(dir / "second.txt");
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_NE(Velmara::Test::ReadFile(dir / "a" / "VL_Master_Log_0007.txt"), "");
+}
+
+#if NV_TEST_WINDOWED_PROGRAM
+// The windowed program keeps one instance per session; a headless line runs beside it.
+TEST(Headless, WindowedProgramKeepsItsSingleInstanceLock) {
+  Velmara::Test::TempDir dir;
+  const fs::path program = InstallProgram(dir / "prog", true);
+  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  const fs::path document = dir / "plant" / "plant.vlxd";
+  fs::create_directories(document.parent_path());
+  const Velmara::Test::SimulatedPlant plant(document);
+  ASSERT_EQ(plant.Error(), "");
+  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(), "QT_QPA_PLATFORM=offscreen",
+                                        "NORVANE_UNATTENDED=1", "NORVANE_COM1=" + plant.DevicePath()};
+  // The lock a running windowed program holds.
+  InstanceLock windowed;
+  std::string why;
+  ASSERT_EQ(windowed.Take(dir / (std::string(InstanceLock::kName) + ".lock"), why), InstanceLock::Result::Taken);
+
+  const int secondCode = RunToEnd(program, {"-nologo"}, env, dir / "second.txt");
+  Monitor headless(program, {"--headless", document.string()}, env, dir / "headless.txt");
+  const bool runs = WaitForText(document.parent_path() / "VL_Master_Log_0007.txt", "\n");
+  kill(headless.pid, SIGTERM);
+
+  EXPECT_EQ(secondCode, 1);
+  EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("Another instance of the application is already running."),
+            std::string::npos)
+      << Velmara::Test::ReadFile(dir / "second.txt");
+  EXPECT_TRUE(runs) << Velmara::Test::ReadFile(dir / "headless.txt");
+  EXPECT_EQ(headless.Wait(), 0);
+}
+#endif
+
 TEST(Headless, SupervisesADocumentUntilTerminated) {
   Velmara::Test::TempDir dir;
   const fs::path program = InstallProgram(dir / "prog", true);
@@ -128,7 +221,7 @@ TEST(Headless, SupervisesADocumentUntilTerminated) {
 
   EXPECT_TRUE(registered);
   EXPECT_EQ(secondCode, 1);
-  EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("Another instance of the application is already running."),
+  EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("another headless instance is running on the document "),
             std::string::npos);
   EXPECT_EQ(code, 0) << Velmara::Test::ReadFile(dir / "out.txt");
   // One line for the link that came up, none for the polls that followed.

@@ -7,11 +7,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,7 +125,7 @@ TEST_F(RemotePlant, ServesTheSimulatedInstrumentAndPassesPromtool) {
   EXPECT_NE(api.find("{\"id\":\"ROOM_TEMP\""), std::string::npos) << api;
   EXPECT_NE(api.find("\"text\":\"" + text + "\""), std::string::npos) << text << "\n" << api;
   EXPECT_EQ(T::StatusOf(health), 200) << health;
-  EXPECT_NE(metrics.find("norvane_instrument_link_state{address=\"7\",name=\"New instrument\",model=\"K631B5\"} 3\n"),
+  EXPECT_NE(metrics.find("norvane_instrument_link_state{line=\"plant\",address=\"7\",name=\"New instrument\",model=\"K631B5\"} 3\n"),
             std::string::npos)
       << metrics;
   EXPECT_NE(activity.find(" Remote status served on http://127.0.0.1:" + std::to_string(port_) + "/ without a token"),
@@ -182,6 +187,128 @@ TEST_F(RemotePlant, ChromiumRendersTheInstrumentsNameAndValue) {
   EXPECT_NE(page.find(">New instrument</span>"), std::string::npos) << page;
   EXPECT_NE(page.find("<span class=\"badge green\">"), std::string::npos) << page;
   EXPECT_NE(instrument.find("<td class=\"value\">" + text + "</td>"), std::string::npos) << text << "\n" << instrument;
+}
+
+// Prometheus's alerts API holds an alert of that name, in that state, with that label.
+bool AlertIs(const std::string& alerts, const std::string& name, const std::string& label, const std::string& state) {
+  const std::string start = "{\"labels\":";
+  for (auto at = alerts.find(start); at != std::string::npos;) {
+    const auto next = alerts.find(start, at + 1);
+    const std::string one = alerts.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    if (one.find("\"alertname\":\"" + name + "\"") != std::string::npos && one.find(label) != std::string::npos &&
+        one.find("\"state\":\"" + state + "\"") != std::string::npos)
+      return true;
+    at = next;
+  }
+  return false;
+}
+
+std::string UrlEncoded(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) != 0 || c == '_' || c == ':' || c == '.') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// Three lines, each a headless service on its own simulated line and loopback port, and a
+// real Prometheus with the shipped rules (their `for:` shortened) scraping them every second.
+TEST(Fleet, PrometheusCountsTheLinesAndAlertsOnALostLinkAndAStoppedService) {
+  const auto prometheus = T::FindProgram("prometheus");
+  if (prometheus.empty()) GTEST_SKIP() << "prometheus is not installed";
+  T::TempDir dir;
+  const fs::path program = T::InstallProgram(dir / "prog", true);
+  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  // Readings every second; a link is lost 2 s after its first failure. No open wait.
+  fs::create_directories(dir / "config" / "Velmara");
+  std::ofstream(dir / "config" / "Velmara" / "NorvaneMonitor.conf") << "[Ports]\nOpenDiscardMs=0\n";
+  constexpr int kLines = 3;
+  std::vector<std::unique_ptr<T::SimulatedPlant>> plants;
+  std::vector<std::unique_ptr<T::Monitor>> services;
+  std::vector<unsigned short> ports;
+  std::string targets;
+  for (int i = 1; i <= kLines; ++i) {
+    const fs::path document = dir / ("line" + std::to_string(i)) / "plant.vlxd";
+    fs::create_directories(document.parent_path());
+    plants.push_back(std::make_unique<T::SimulatedPlant>(document, [](NodeOpt& o) {
+      o.xs_ = 1;
+      o.lostLinkDelay_ = 2;
+    }));
+    ASSERT_EQ(plants.back()->Error(), "");
+    ports.push_back(FreePort());
+    const std::string line = "line" + std::to_string(i);
+    services.push_back(std::make_unique<T::Monitor>(
+        program, std::vector<std::string>{"--headless", document.string()},
+        std::vector<std::string>{"XDG_RUNTIME_DIR=" + dir.Path().string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                 "NORVANE_COM1=" + plants.back()->DevicePath(), "NORVANE_LINE=" + line,
+                                 "NORVANE_SITE=test", "NORVANE_HTTP=127.0.0.1:" + std::to_string(ports.back())},
+        dir / (line + ".txt")));
+    targets += (i > 1 ? ", '127.0.0.1:" : "'127.0.0.1:") + std::to_string(ports.back()) + "'";
+  }
+  std::stringstream shipped;
+  shipped << std::ifstream(fs::path(NV_SOURCE_DIR) / "docs" / "prometheus" / "norvane-rules.yml").rdbuf();
+  const std::string rules = std::regex_replace(shipped.str(), std::regex("for: [0-9]+m"), "for: 1s");
+  ASSERT_NE(rules.find("NorvaneLinkLost"), std::string::npos);
+  dir.Write("norvane-rules.yml", rules);
+  const fs::path config = dir.Write("prometheus.yml", "global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
+                                                      "rule_files: [norvane-rules.yml]\n"
+                                                      "scrape_configs:\n  - job_name: norvane\n"
+                                                      "    static_configs:\n      - targets: [" + targets + "]\n");
+  const unsigned short promPort = FreePort();
+  T::Monitor server(prometheus,
+                    {"--config.file=" + config.string(), "--storage.tsdb.path=" + (dir / "tsdb").string(),
+                     "--web.listen-address=127.0.0.1:" + std::to_string(promPort)},
+                    {}, dir / "prometheus.txt");
+  const auto query = [&](const std::string& q) {
+    return T::BodyOf(T::Get(promPort, "/api/v1/query?query=" + UrlEncoded(q)));
+  };
+  const auto alerts = [&] { return T::BodyOf(T::Get(promPort, "/api/v1/alerts")); };
+
+  // Every simulated instrument linked, counted through the shipped recording rule.
+  const std::string linked = WaitFor([&] { return query("sum(line:norvane_instruments_linked:sum{site=\"test\"})"); },
+                                     [](const std::string& a) { return a.find(",\"3\"]") != std::string::npos; }, 60s);
+  ASSERT_NE(linked.find(",\"3\"]"), std::string::npos)
+      << linked << T::ReadFile(dir / "prometheus.txt") << T::ReadFile(dir / "line1.txt");
+  const std::string lines = query("count(count by (line) (norvane_instrument_link_up))");
+
+  // Line 2 falls silent, then answers again.
+  const auto silenced = std::chrono::steady_clock::now();
+  plants[1]->Silence(true);
+  const std::string lost = WaitFor(alerts, [](const std::string& a) {
+    return AlertIs(a, "NorvaneLinkLost", "\"line\":\"line2\"", "firing");
+  }, 60s);
+  const auto toAlert = std::chrono::duration<double>(std::chrono::steady_clock::now() - silenced).count();
+  plants[1]->Silence(false);
+  const std::string cleared = WaitFor(alerts, [](const std::string& a) {
+    return !AlertIs(a, "NorvaneLinkLost", "\"line\":\"line2\"", "firing");
+  }, 60s);
+
+  // Line 3's service stops.
+  kill(services[2]->pid, SIGTERM);
+  const int stopped = services[2]->Wait();
+  const std::string instance = "\"instance\":\"127.0.0.1:" + std::to_string(ports[2]) + "\"";
+  const std::string down = WaitFor(alerts, [&](const std::string& a) {
+    return AlertIs(a, "NorvaneServiceDown", instance, "firing");
+  }, 60s);
+
+  EXPECT_NE(lines.find(",\"3\"]"), std::string::npos) << lines;
+  EXPECT_TRUE(AlertIs(lost, "NorvaneLinkLost", "\"line\":\"line2\"", "firing")) << lost;
+  EXPECT_FALSE(AlertIs(lost, "NorvaneLinkLost", "\"line\":\"line1\"", "firing")) << lost;
+  EXPECT_FALSE(AlertIs(cleared, "NorvaneLinkLost", "\"line\":\"line2\"", "firing")) << cleared;
+  EXPECT_EQ(stopped, 0);
+  EXPECT_TRUE(AlertIs(down, "NorvaneServiceDown", instance, "firing")) << down;
+  std::printf("\nfleet: silence to NorvaneLinkLost firing: %.1f s (lost-link delay 2 s, scrape and evaluation 1 s)\n",
+              toAlert);
+  for (int i = 0; i < 2; ++i) {
+    kill(services[i]->pid, SIGTERM);
+    EXPECT_EQ(services[i]->Wait(), 0);
+  }
 }
 
 }  // namespace

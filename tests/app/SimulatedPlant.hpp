@@ -48,6 +48,8 @@ class SimulatedPlant {
   const std::string& Error() const { return error_; }
   // The device COM1 must be pointed at.
   std::string DevicePath() const { return line_ ? line_->DevicePath() : std::string(); }
+  // Silent, the line as if cut; false makes it answer again.
+  void Silence(bool silent) { engine_.SetStuck(silent); }
   // The readings image the instrument answers with.
   const VUC& Readings() const { return readings_; }
 

@@ -36,3 +36,21 @@ TEST(InstanceLock, UnreachableFolderFailsWithTheReason) {
   EXPECT_EQ(result, VL::InstanceLock::Result::Failed);
   EXPECT_NE(why.find("missing"), std::string::npos);
 }
+
+// Each resource has a file of its own, named the same by every instance, holding the path it
+// stands for.
+TEST(InstanceLock, ResourceLocksAreNamedByKindAndPath) {
+  VL::Test::TempDir dir;
+  const auto document = VL::InstanceLock::PathFor(dir.Path(), "document", "/srv/line1/plant.vlxd");
+  std::string why;
+  VL::InstanceLock lock;
+
+  const auto taken = lock.Take(document, why, "/srv/line1/plant.vlxd");
+
+  EXPECT_EQ(taken, VL::InstanceLock::Result::Taken);
+  EXPECT_EQ(document, VL::InstanceLock::PathFor(dir.Path(), "document", "/srv/line1/plant.vlxd"));
+  EXPECT_NE(document, VL::InstanceLock::PathFor(dir.Path(), "document", "/srv/line2/plant.vlxd"));
+  EXPECT_NE(document, VL::InstanceLock::PathFor(dir.Path(), "device", "/srv/line1/plant.vlxd"));
+  EXPECT_EQ(document.filename().string().rfind("norvane-document-", 0), 0u);
+  EXPECT_EQ(VL::Test::ReadFile(document), "/srv/line1/plant.vlxd\n");
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "TempDir.hpp"
 
@@ -110,6 +112,38 @@ TEST_F(ResolveHttpConfigTest, AShortTokenIsRefusedWithoutBeingQuoted) {
 
   EXPECT_NE(why.find("at least 16"), std::string::npos) << why;
   EXPECT_EQ(why.find("hunter2"), std::string::npos) << why;
+}
+
+// One settings file serves every instance of a user: the instance's environment wins over it.
+TEST_F(ResolveHttpConfigTest, TheEnvironmentNamesTheInstanceOverTheSettingsFile) {
+  struct Case {
+    const char* line;  // NORVANE_LINE, NORVANE_SITE, NORVANE_HTTP; nullptr: unset
+    const char* site;
+    const char* http;
+    std::string wantLine, wantSite;
+    unsigned short wantPort;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, "hall", "north", 8000},
+      {"line2", "south", "127.0.0.1:9002", "line2", "south", 9002},
+  };
+  const auto settings = Settings("Listen=127.0.0.1:8000\nLine=hall\nSite=north\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wantLine);
+    const std::pair<const char*, const char*> vars[] = {
+        {"NORVANE_LINE", c.line}, {"NORVANE_SITE", c.site}, {"NORVANE_HTTP", c.http}};
+    for (const auto& [name, value] : vars) value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    HttpConfig config;
+    std::string why;
+
+    const bool ok = ResolveHttpConfig(std::nullopt, settings, config, why);
+    for (const auto& [name, value] : vars) ::unsetenv(name);
+
+    EXPECT_TRUE(ok) << why;
+    EXPECT_EQ(config.names_.line_, c.wantLine);
+    EXPECT_EQ(config.names_.site_, c.wantSite);
+    EXPECT_EQ(config.port_, c.wantPort);
+  }
 }
 
 }  // namespace

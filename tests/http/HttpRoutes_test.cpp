@@ -186,22 +186,25 @@ TEST_F(Routes, InstrumentJsonCarriesStateAndValues) {
 TEST_F(Routes, MetricsGiveOneGaugePerReceivedReadingInBaseUnits) {
   const std::string m = Get(open_, "/metrics").body_;
 
-  EXPECT_NE(m.find("norvane_reading{address=\"7\",name=\"Cold \\\"room\\\" <1>\",model=\"K631B5\","
+  EXPECT_NE(m.find("norvane_reading{line=\"plant\",address=\"7\",name=\"Cold \\\"room\\\" <1>\",model=\"K631B5\","
                    "parameter=\"ROOM_TEMP\",unit=\"celsius\"} 4.5\n"),
             std::string::npos)
       << m;
   EXPECT_NE(m.find("parameter=\"ROOM_RH\",unit=\"ratio\"} 0.91\n"), std::string::npos);
   EXPECT_EQ(m.find("address=\"12\",name=\"Ripening\",model=\"K633B1\",parameter="), std::string::npos);
-  EXPECT_NE(m.find("norvane_instrument_link_state{address=\"12\",name=\"Ripening\",model=\"K633B1\"} 0\n"),
+  EXPECT_NE(m.find("norvane_instrument_link_state{line=\"plant\",address=\"12\",name=\"Ripening\",model=\"K633B1\"} 0\n"),
             std::string::npos);
-  EXPECT_NE(m.find("norvane_instrument_alarm_code{address=\"7\",name=\"Cold \\\"room\\\" <1>\",model=\"K631B5\"} 5\n"),
+  EXPECT_NE(m.find("norvane_instrument_alarm_code{line=\"plant\",address=\"7\",name=\"Cold \\\"room\\\" <1>\",model=\"K631B5\"} 5\n"),
             std::string::npos);
-  EXPECT_NE(m.find("norvane_instrument_last_reception_age_seconds{address=\"7\","), std::string::npos);
+  EXPECT_NE(m.find("norvane_instrument_lost_link_delay_seconds{line=\"plant\",address=\"7\",name=\"Cold \\\"room\\\" <1>\","
+                   "model=\"K631B5\"} 600\n"),
+            std::string::npos);
+  EXPECT_NE(m.find("norvane_instrument_last_reception_age_seconds{line=\"plant\",address=\"7\","), std::string::npos);
   EXPECT_NE(m.find("} 60\n"), std::string::npos);
-  EXPECT_NE(m.find("norvane_operations_total{kind=\"receive_readings\",result=\"failed\"} 1\n"), std::string::npos);
+  EXPECT_NE(m.find("norvane_operations_total{line=\"plant\",kind=\"receive_readings\",result=\"failed\"} 1\n"), std::string::npos);
   EXPECT_NE(m.find("# TYPE norvane_operations_total counter\n"), std::string::npos);
   EXPECT_NE(m.find("# TYPE process_cpu_seconds_total counter\n"), std::string::npos);
-  EXPECT_NE(m.find("process_resident_memory_bytes "), std::string::npos);
+  EXPECT_NE(m.find("process_resident_memory_bytes{line=\"plant\"} "), std::string::npos);
 }
 
 // The line's bytes, the watchdog's new threads and the scheduler's lateness, as the
@@ -217,11 +220,47 @@ TEST(Metrics, LineWatchdogAndSchedulerFiguresAreCountersAndGauges) {
   const std::string m = MetricsText(*Velmara::Test::SampleSnapshot(), 1060, f);
 
   for (const char* line :
-       {"# TYPE norvane_serial_bytes_total counter\n", "norvane_serial_bytes_total{direction=\"written\"} 1200\n",
-        "norvane_serial_bytes_total{direction=\"read\"} 3400\n", "# TYPE norvane_watchdog_restarts_total counter\n",
-        "norvane_watchdog_restarts_total 2\n", "# TYPE norvane_scheduler_lateness_seconds gauge\n",
-        "norvane_scheduler_lateness_seconds 75\n", "norvane_scheduler_late_tasks_total 3\n"}) {
+       {"# TYPE norvane_serial_bytes_total counter\n", "norvane_serial_bytes_total{line=\"plant\",direction=\"written\"} 1200\n",
+        "norvane_serial_bytes_total{line=\"plant\",direction=\"read\"} 3400\n", "# TYPE norvane_watchdog_restarts_total counter\n",
+        "norvane_watchdog_restarts_total{line=\"plant\"} 2\n", "# TYPE norvane_scheduler_lateness_seconds gauge\n",
+        "norvane_scheduler_lateness_seconds{line=\"plant\"} 75\n", "norvane_scheduler_late_tasks_total{line=\"plant\"} 3\n"}) {
     EXPECT_NE(m.find(line), std::string::npos) << line;
+  }
+}
+
+// Many instances feed one dashboard: each names its line (the document's name unless set) and
+// its site, if any, on every sample and API answer.
+TEST(Metrics, EverySampleAndAnswerNamesTheLineAndSite) {
+  struct Case {
+    InstanceNames names;
+    std::string labels;
+    std::string json;
+  };
+  const Case cases[] = {
+      {{}, "{line=\"plant\"", "\"line\":\"plant\",\"site\":null"},
+      {{"line \"2\"", "north"}, "{line=\"line \\\"2\\\"\",site=\"north\"", "\"line\":\"line \\\"2\\\"\",\"site\":\"north\""},
+  };
+  const auto snapshot = Velmara::Test::SampleSnapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.labels);
+
+    const std::string m = MetricsText(*snapshot, 1060, ProcessFigures{}, c.names);
+    const std::string all = InstrumentsJson(*snapshot, c.names);
+    const std::string one = InstrumentJson(*snapshot, snapshot->instruments_.front(), c.names);
+
+    std::size_t samples = 0;
+    std::size_t at = 0;
+    while ((at = m.find('\n', at)) != std::string::npos && ++at < m.size()) {
+      if (m[at] == '#') continue;
+      ++samples;
+      const auto brace = m.find('{', at);
+      const char after = m[brace + c.labels.size()];
+      EXPECT_TRUE(m.compare(brace, c.labels.size(), c.labels) == 0 && (after == ',' || after == '}'))
+          << m.substr(at, m.find('\n', at) - at);
+    }
+    EXPECT_GT(samples, 10u);
+    EXPECT_NE(all.find(",\"" + c.json.substr(1) + ",\"language\":"), std::string::npos) << all;
+    EXPECT_EQ(one.rfind("{" + c.json + ",\"address\":7,", 0), 0u) << one;
   }
 }
 

@@ -16,6 +16,7 @@ inline std::shared_ptr<StatusSnapshot> SampleSnapshot() {
   snap->header_ = {"Name", "Link", "Alarm", "Status"};
   InstrumentState cold;
   cold.address_ = 7;
+  cold.lostLinkDelay_ = 600;
   cold.name_ = "Cold \"room\" <1>";
   cold.model_ = "K631B5";
   cold.link_ = 3;

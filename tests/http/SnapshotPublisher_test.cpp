@@ -46,6 +46,9 @@ TEST_F(Snapshots, AnInstrumentsStateIsItsStatusRowAndItsValues) {
   InstrPars readings;
   for (const auto& par : ReadingParams(node.Params())) readings.push_back(par->Range()->NewValue());
   node.LatestReadings(readings);
+  NodeOpt o = node.Opt();
+  o.lostLinkDelay_ = 900;
+  node.SetOpt(o);
 
   const InstrumentState s = InstrumentStateOf(3, node, false, Rgb{1, 2, 3});
 
@@ -53,6 +56,7 @@ TEST_F(Snapshots, AnInstrumentsStateIsItsStatusRowAndItsValues) {
   EXPECT_EQ(s.row_[3], ToUtf8(row.texts_[3]));
   EXPECT_EQ(s.colours_, row.colours_);
   EXPECT_EQ(s.model_, "K632B1");
+  EXPECT_EQ(s.lostLinkDelay_, 900);
   ASSERT_FALSE(s.params_.empty());
   std::size_t readingsReceived = 0;
   for (const auto& p : s.params_) readingsReceived += p.reading_ && p.received_;
