@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,6 +33,17 @@
 
 namespace Velmara {
 namespace {
+
+// The rules with every "for: Nm" made "for: 1s", so that alerts fire within a test. (No
+// std::regex: GCC 12 warns inside it under the sanitizers' optimisation.)
+std::string ShortenedWaits(std::string rules) {
+  for (std::size_t at = rules.find("for: "); at != std::string::npos; at = rules.find("for: ", at + 1)) {
+    std::size_t end = at + 5;
+    while (end < rules.size() && rules[end] >= '0' && rules[end] <= '9') ++end;
+    if (end > at + 5 && end < rules.size() && rules[end] == 'm') rules.replace(at, end + 1 - at, "for: 1s");
+  }
+  return rules;
+}
 
 namespace fs = std::filesystem;
 namespace T = Velmara::Test;
@@ -253,7 +263,7 @@ TEST(Fleet, PrometheusCountsTheLinesAndAlertsOnALostLinkAndAStoppedService) {
   }
   std::stringstream shipped;
   shipped << std::ifstream(fs::path(NV_SOURCE_DIR) / "docs" / "prometheus" / "norvane-rules.yml").rdbuf();
-  const std::string rules = std::regex_replace(shipped.str(), std::regex("for: [0-9]+m"), "for: 1s");
+  const std::string rules = ShortenedWaits(shipped.str());
   ASSERT_NE(rules.find("NorvaneLinkLost"), std::string::npos);
   dir.Write("norvane-rules.yml", rules);
   const fs::path config = dir.Write("prometheus.yml", "global:\n  scrape_interval: 1s\n  evaluation_interval: 1s\n"
