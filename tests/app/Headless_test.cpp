@@ -32,6 +32,21 @@ using Test::Monitor;
 using Test::RunToEnd;
 using Test::WaitForText;
 
+// The program installed in folder/prog with its catalogue, which this process loads too:
+// the simulated plants are built from it. Empty when the catalogue does not load.
+fs::path InstallWithCatalogue(const fs::path& folder) {
+  const fs::path program = InstallProgram(folder / "prog", true);
+  const std::wstring error = LoadXmlResources(folder / "prog" / "XML", false);
+  EXPECT_EQ(error, L"");
+  return error.empty() ? program : fs::path();
+}
+
+// Where a test's plant document goes: folder/plant/plant.vlxd, its folder made.
+fs::path PlantDocumentIn(const fs::path& folder) {
+  fs::create_directories(folder / "plant");
+  return folder / "plant" / "plant.vlxd";
+}
+
 TEST(Headless, RefusesWhatItCannotRun) {
   Velmara::Test::TempDir dir;
   const fs::path program = InstallProgram(dir / "prog", true);
@@ -80,8 +95,8 @@ TEST(Headless, RefusesWhatItCannotRun) {
 // the process catches it ends the run cleanly, with the stop line.
 TEST(Headless, EarlySigtermStillEndsWithTheStopLine) {
   Velmara::Test::TempDir dir;
-  const fs::path program = InstallProgram(dir / "prog", true);
-  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  const fs::path program = InstallWithCatalogue(dir.Path());
+  ASSERT_FALSE(program.empty());
   const fs::path document = dir / "plant.vlxd";
   {
     VlxDocF doc;
@@ -113,8 +128,8 @@ TEST(Headless, EarlySigtermStillEndsWithTheStopLine) {
 // or HTTP port, or on a device that is not there, refuses and names it.
 TEST(Headless, LinesRunSideBySideButShareNothing) {
   Velmara::Test::TempDir dir;
-  const fs::path program = InstallProgram(dir / "prog", true);
-  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  const fs::path program = InstallWithCatalogue(dir.Path());
+  ASSERT_FALSE(program.empty());
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
   const Velmara::Test::SimulatedPlant lineA(dir / "a" / "plant.vlxd");
@@ -173,10 +188,9 @@ TEST(Headless, LinesRunSideBySideButShareNothing) {
 // The windowed program keeps one instance per session; a headless line runs beside it.
 TEST(Headless, WindowedProgramKeepsItsSingleInstanceLock) {
   Velmara::Test::TempDir dir;
-  const fs::path program = InstallProgram(dir / "prog", true);
-  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
-  const fs::path document = dir / "plant" / "plant.vlxd";
-  fs::create_directories(document.parent_path());
+  const fs::path program = InstallWithCatalogue(dir.Path());
+  ASSERT_FALSE(program.empty());
+  const fs::path document = PlantDocumentIn(dir.Path());
   const Velmara::Test::SimulatedPlant plant(document);
   ASSERT_EQ(plant.Error(), "");
   const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(), "QT_QPA_PLATFORM=offscreen",
@@ -202,11 +216,10 @@ TEST(Headless, WindowedProgramKeepsItsSingleInstanceLock) {
 
 TEST(Headless, SupervisesADocumentUntilTerminated) {
   Velmara::Test::TempDir dir;
-  const fs::path program = InstallProgram(dir / "prog", true);
-  ASSERT_EQ(LoadXmlResources(dir / "prog" / "XML", false), L"");
+  const fs::path program = InstallWithCatalogue(dir.Path());
+  ASSERT_FALSE(program.empty());
   // A network of one instrument with periodic reception on.
-  const fs::path document = dir / "plant" / "plant.vlxd";
-  fs::create_directories(document.parent_path());
+  const fs::path document = PlantDocumentIn(dir.Path());
   const Velmara::Test::SimulatedPlant plant(document);
   ASSERT_EQ(plant.Error(), "");
   const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(),
