@@ -161,6 +161,8 @@ void MdiMainFrame::SetToolBar(const ToolTable& table) {
     }
     QAction* action = Action(entry.id_);
     if (entry.icon_) action->setIcon(entry.icon_());
+    // The picture is the button's: in a menu it would take the check mark's place.
+    action->setIconVisibleInMenu(false);
     toolBar_->addAction(action);
   }
   RetranslateToolBar();

@@ -354,6 +354,31 @@ TEST(TheApp, ARecentFileThatNoLongerOpensLeavesTheListSayingSo) {
   EXPECT_EQ(s.app.Document(), nullptr);
 }
 
+TEST(TheApp, GraphLineThicknessAndDateAngleTakeTenthsWithinTheirRanges) {
+  struct Case {
+    int id;
+    double typed;
+    double stored;
+  };
+  const Case cases[] = {
+      {Cmd::kLineThickness, 2.5, 2.5}, {Cmd::kLineThickness, 25, 20},  // above the range: its top
+      {Cmd::kDateAngle, 12.5, 12.5},   {Cmd::kDateAngle, -45.5, -45.5},
+  };
+  Started s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScopedModalResponder person([&](QDialog& dialog) {
+      static_cast<BuiltDialog&>(dialog).SetValue(Ctl::kValue, c.typed);
+      return static_cast<int>(QDialog::Accepted);
+    });
+
+    s.app.Frame().RunCommand(c.id);
+
+    const GraphOptions& graph = s.Doc().Graph();
+    EXPECT_FLOAT_EQ(c.id == Cmd::kLineThickness ? graph.gphLTh_.v_ : graph.gphDAg_.v_, static_cast<float>(c.stored));
+  }
+}
+
 TEST(TheApp, TheCloseBoxDoesNothingWhileADocumentIsOpen) {
   Started s;
   Answers dontSave;

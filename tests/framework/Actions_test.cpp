@@ -98,6 +98,8 @@ TEST(Actions, EachCommandHasOneActionWhereverItIsReached) {
   // In the bar, the tool bar and the keys at once, and the same after the menu changed.
   EXPECT_EQ(onMainMenu.at(StdCmd::kFileNew), onEditMenu.at(StdCmd::kFileNew));
   EXPECT_TRUE(f.frame.ToolBar()->actions().contains(f.frame.Action(kRx)));
+  // A button's picture stays on the bar: in a menu it would hide the check mark.
+  EXPECT_FALSE(f.frame.Action(kRx)->isIconVisibleInMenu());
   EXPECT_EQ(onEditMenu.count(StdCmd::kNextPane), 1u);  // a key without an item
 }
 
