@@ -354,6 +354,19 @@ TEST(TheApp, ARecentFileThatNoLongerOpensLeavesTheListSayingSo) {
   EXPECT_EQ(s.app.Document(), nullptr);
 }
 
+// Nobody opens a menu: the document's signal alone brings the button and the item along.
+TEST(TheApp, ADocumentSignalBringsTheCommandsStatesAlong) {
+  Started s;
+  QAction* rx = s.app.Frame().Action(Cmd::kRx);
+  const bool before = rx->isChecked();
+
+  ASSERT_TRUE(s.Doc().ToggleRx());
+  Velmara::Test::SpinUntil([&] { return rx->isChecked() != before; }, 2000);
+
+  EXPECT_NE(rx->isChecked(), before);
+  EXPECT_TRUE(s.app.Frame().ToolBar()->actions().contains(rx));
+}
+
 TEST(TheApp, GraphLineThicknessAndDateAngleTakeTenthsWithinTheirRanges) {
   struct Case {
     int id;
