@@ -12,6 +12,8 @@ packages=(
   libgsf-1-dev
   # windows, printing and plots
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6 libgl-dev
+  # the lock keys' state in the status bar
+  libx11-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-xlrd

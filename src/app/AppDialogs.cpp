@@ -158,6 +158,16 @@ std::optional<int> AskNumber(QWidget* parent, const QString& title, int value, i
   return dialog.Value(Ctl::kValue).toInt();
 }
 
+std::optional<double> AskDecimal(QWidget* parent, const QString& title, double value, int min, int max) {
+  DialogSpec spec;
+  spec.title_ = title;
+  spec.fields_.push_back({DialogField::Kind::Decimal, Ctl::kValue, title, {}, value, min, max, {}});
+  spec.buttons_ = OkCancel();
+  BuiltDialog dialog(spec, DictionaryTexts(), parent);
+  if (dialog.Run() != QDialog::Accepted) return std::nullopt;
+  return dialog.Value(Ctl::kValue).toDouble();
+}
+
 std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& value) {
   DialogSpec spec;
   spec.title_ = title;

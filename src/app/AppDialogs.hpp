@@ -53,6 +53,8 @@ std::optional<std::wstring> PickInstrumentType(QWidget* parent);
 std::optional<int> PickLanguage(QWidget* parent, int current);
 
 std::optional<int> AskNumber(QWidget* parent, const QString& title, int value, int min, int max);
+// A number with tenths, in [min, max].
+std::optional<double> AskDecimal(QWidget* parent, const QString& title, double value, int min, int max);
 std::optional<QString> AskText(QWidget* parent, const QString& title, const QString& value);
 
 // The font dialog on the record, then the colour dialog on 0x00BBGGRR; false when the font

@@ -26,8 +26,6 @@ QString Title(const char* token) {
   return AppText(token).remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
 }
 
-void NotYet(TheApp& app, DocHost&) { app.NotAvailableYet(); }
-
 // A refusal of the document (no access, line busy, bad value) beeps and says why.
 void Report(TheApp& app, const Result& result) {
   if (result) return;
@@ -182,7 +180,7 @@ void DateFormat(TheApp& app, DocHost& doc) {
 
 void DateAngle(TheApp& app, DocHost& doc) {
   ChangeGraph(app, doc, [&](GraphOptions& o) {
-    const auto value = AskNumber(Parent(app), Title("CTW_ID_EDIT_GRAPHICDATEANGLE"), static_cast<int>(o.gphDAg_.v_), -90, 90);
+    const auto value = AskDecimal(Parent(app), Title("CTW_ID_EDIT_GRAPHICDATEANGLE"), o.gphDAg_.v_, -90, 90);
     if (value) o.gphDAg_.v_ = static_cast<float>(*value);
     return value.has_value();
   });
@@ -190,7 +188,7 @@ void DateAngle(TheApp& app, DocHost& doc) {
 
 void LineThickness(TheApp& app, DocHost& doc) {
   ChangeGraph(app, doc, [&](GraphOptions& o) {
-    const auto value = AskNumber(Parent(app), Title("CTW_ID_Graph_Line_Thickness"), static_cast<int>(o.gphLTh_.v_), 1, 20);
+    const auto value = AskDecimal(Parent(app), Title("CTW_ID_Graph_Line_Thickness"), o.gphLTh_.v_, 1, 20);
     if (value) o.gphLTh_.v_ = static_cast<float>(*value);
     return value.has_value();
   });
@@ -211,9 +209,8 @@ const std::vector<DocCommandRow> kTable = {
     {Cmd::kViewStatus, "CTW_ID_VIEW_STATUS", false, nullptr,
      [](TheApp& a, DocHost&) { a.OpenView(ViewKind::Status); }},
     {Cmd::kViewGraphic, "CTW_ID_VIEW_GRAPHIC", false, nullptr, Graphic},
-    // Taken by the status view; here only while that view is not built.
-    {Cmd::kRxStatus, "CTW_ID_VIEW_RX_STATUS", false, nullptr, NotYet},
-    {Cmd::kCloseStatus, "CTW_ID_VIEW_CLOSE_STATUS", false, nullptr, NotYet},
+    // Receive status and Close status are not here: the status view takes Close status, and
+    // a command nobody takes shows greyed (Receive status always, Close status elsewhere).
     {Cmd::kExportExcel, "CTW_ID_VIEW_EXPORT_EXCEL", false, nullptr, ExportExcel},
     {Cmd::kUserLogin, "CTW_ID_EDIT_LOGIN", false, [](DocHost& d) { return d.Doc().LoggedIn(Role::User); },
      [](TheApp& a, DocHost& d) { Login(a, d, Role::User); }},

@@ -151,9 +151,8 @@ void TheApp::SetAllText() {
   const QString title = AppText("CTW_MAIN_FRAME_TITLE", "Norvane Monitor");
   frame_->setWindowTitle(doc_ ? title + QStringLiteral(" - ") + doc_->Title() : title);
   frame_->SetIdleMessage(AppText("CTW_STB_READY", "Ready"));
-  frame_->Status().SetPaneText(1, AppText("CTW_STB_CAP", "CAP"));
-  frame_->Status().SetPaneText(2, AppText("CTW_STB_NUM", "NUM"));
-  frame_->Status().SetPaneText(3, AppText("CTW_STB_SCRL", "SCRL"));
+  frame_->SetLockPaneTexts(AppText("CTW_STB_CAP", "CAP"), AppText("CTW_STB_NUM", "NUM"),
+                           AppText("CTW_STB_SCRL", "SCRL"));
   frame_->SetTextProvider(DictionaryTexts());
   if (doc_) doc_->SetUntitledName(kinds_.Get(ViewKind::Options).Strings().Get(DocString::FileNewName));
   RefreshCaptions();
@@ -283,9 +282,15 @@ bool TheApp::OpenDocument(const QString& path) {
     const QString reason = QFileInfo::exists(absolute)
                                ? AppText("CTW_Open_unreadable", "The file is not a readable network document.")
                                : AppText("CTW_Open_missing", "The file does not exist.");
+    // A file that no longer opens leaves the recent-file list rather than fail there again.
+    QString dropped;
+    if (recent_.Drop(absolute)) {
+      recent_.Save();
+      dropped = "\n" + AppText("CTW_Recent_dropped", "It has been removed from the recent file list.");
+    }
     ShowMessage(frame_.get(),
                 AppText("CTW_Open_failed", "The document cannot be opened: ") + absolute + "\n" + reason +
-                    "\n" + QString::fromStdWString(opened.Why()),
+                    "\n" + QString::fromStdWString(opened.Why()) + dropped,
                 MessageIcon::Stop);
     return false;
   }
@@ -409,6 +414,8 @@ void TheApp::RefreshChildPanes() {
 }
 
 void TheApp::OnDocSignal(int /*address*/, int signal) {
+  // Check marks and texts follow what the signal changed, once however many arrive.
+  frame_->ScheduleActionUpdate();
   switch (static_cast<DocSignal>(signal)) {
     case DocSignal::Language:
       SetAllText();

@@ -19,3 +19,27 @@ QRect NewChildGeometry(const QRect& area, const std::optional<QRect>& active, co
 }
 
 }  // namespace Velmara
+
+namespace Velmara {
+
+std::vector<QPoint> IconRowPlaces(const QRect& area, const std::vector<QSize>& icons) {
+  std::vector<QPoint> places;
+  places.reserve(icons.size());
+  int x = area.left();
+  int bottom = area.bottom() + 1;  // the row's lower edge
+  int rowHeight = 0;
+  for (const QSize& icon : icons) {
+    // A row holds at least one icon, however narrow the area.
+    if (x > area.left() && x + icon.width() > area.right() + 1) {
+      x = area.left();
+      bottom -= rowHeight;
+      rowHeight = 0;
+    }
+    places.emplace_back(x, bottom - icon.height());
+    x += icon.width();
+    rowHeight = std::max(rowHeight, icon.height());
+  }
+  return places;
+}
+
+}  // namespace Velmara

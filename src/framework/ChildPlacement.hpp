@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <optional>
+#include <vector>
 
 namespace Velmara {
 
@@ -12,5 +13,13 @@ namespace Velmara {
 // hint: the frame size the view asks for (invalid when it asks for none); step: the cascade
 // offset, about a title bar. The result lies inside the area whenever the area is not empty.
 QRect NewChildGeometry(const QRect& area, const std::optional<QRect>& active, const QSize& hint, int step);
+
+}  // namespace Velmara
+
+namespace Velmara {
+
+// Window, Arrange Icons: where the minimised children go, in the order given: side by side
+// along the bottom of the area from the left, a new row above when one is full.
+std::vector<QPoint> IconRowPlaces(const QRect& area, const std::vector<QSize>& icons);
 
 }  // namespace Velmara

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -48,6 +49,17 @@ BuiltDialog::BuiltDialog(const DialogSpec& spec, const TextProvider& texts, QWid
         if (f.max_ > f.min_) spin->setRange(f.min_, f.max_);
         else spin->setRange(INT_MIN, INT_MAX);
         spin->setValue(f.value_.toInt());
+        control = spin;
+        break;
+      }
+      case DialogField::Kind::Decimal: {
+        // Tenths: what a line's width or a label's angle can show.
+        auto* spin = new QDoubleSpinBox(this);
+        spin->setDecimals(1);
+        spin->setSingleStep(0.5);
+        if (f.max_ > f.min_) spin->setRange(f.min_, f.max_);
+        else spin->setRange(-1e9, 1e9);
+        spin->setValue(f.value_.toDouble());
         control = spin;
         break;
       }
@@ -109,6 +121,7 @@ QVariant BuiltDialog::Value(int id) const {
   QWidget* control = Control(id);
   if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
   if (auto* spin = qobject_cast<QSpinBox*>(control)) return spin->value();
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) return spin->value();
   if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked();
   if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
   return {};
@@ -118,6 +131,7 @@ void BuiltDialog::SetValue(int id, const QVariant& value) {
   QWidget* control = Control(id);
   if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(value.toString());
   if (auto* spin = qobject_cast<QSpinBox*>(control)) spin->setValue(value.toInt());
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) spin->setValue(value.toDouble());
   if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(value.toBool());
   if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(value.toInt());
 }

@@ -16,13 +16,13 @@
 namespace Velmara {
 
 struct DialogField {
-  enum class Kind { Label, Text, Password, Number, Check, Choice };
+  enum class Kind { Label, Text, Password, Number, Decimal, Check, Choice };
   Kind kind_ = Kind::Text;
   int id_ = 0;           // control number; may be 0 for a label
   QString label_;        // the label at the left, or a check box's own text
   std::string key_;      // text key of the label
   QVariant value_;       // start value: text, number, checked, or chosen index
-  int min_ = 0;          // number range; max_ <= min_ allows any int
+  int min_ = 0;          // number range; max_ <= min_ allows any int (a decimal: any value)
   int max_ = 0;
   QStringList choices_;  // the items of a choice
 };

@@ -7,6 +7,9 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -55,9 +58,14 @@ MdiMainFrame::MdiMainFrame(QWidget* parent)
     s.checkable_ = true;
     s.checked_ = !status_->isHidden();
   });
+  // Key events of any window of the program pass here: a lock key let go changes its pane.
+  qApp->installEventFilter(this);
+  lockKeys_ = &QueryLockKeys;
+
   commands_.On(StdCmd::kWindowCascade, [this] { mdi_->cascadeSubWindows(); });
   commands_.On(StdCmd::kWindowTile, [this] { mdi_->tileSubWindows(); });
   commands_.On(StdCmd::kWindowNew, [this] { OpenAnotherView(); });
+  commands_.On(StdCmd::kWindowArrange, [this] { ArrangeIcons(); });
   commands_.OnRange(StdCmd::kFirstWindow, StdCmd::kLastWindow, [this](int id) {
     const auto children = Children();
     const auto index = static_cast<std::size_t>(id - StdCmd::kFirstWindow);
@@ -88,17 +96,55 @@ void MdiMainFrame::SetMainMenu(MenuTable table) {
   if (shown_ == &mainMenu_) FillMenuBar(*menuBar(), mainMenu_, texts_, Hooks());
 }
 
+QAction* MdiMainFrame::Action(int id) {
+  auto [it, fresh] = actions_.try_emplace(id, nullptr);
+  if (!fresh) return it->second;
+  auto* action = new QAction(this);
+  SetCommandOf(*action, id);
+  // Held by the window too, so its shortcut works whichever menu the bar shows.
+  action->setShortcutContext(Qt::WindowShortcut);
+  addAction(action);
+  connect(action, &QAction::triggered, this, [this, id] {
+    // The state shown may be older than the handlers' answer now.
+    if (UpdateCommand(id).enabled_) RunCommand(id);
+    ScheduleActionUpdate();
+  });
+  // The prompt shows while the pointer rests on the item or the button.
+  connect(action, &QAction::hovered, this, [this, id] { ShowPrompt(id); });
+  if (prompts_) action->setStatusTip(prompts_(id));
+  it->second = action;
+  return action;
+}
+
+std::vector<int> MdiMainFrame::ActionCommands() const {
+  std::vector<int> ids;
+  ids.reserve(actions_.size());
+  for (const auto& [id, action] : actions_) ids.push_back(id);
+  return ids;
+}
+
+void MdiMainFrame::UpdateActions() {
+  updatePending_ = false;
+  for (const auto& [id, action] : actions_) ApplyState(*action, UpdateCommand(id));
+}
+
+void MdiMainFrame::ScheduleActionUpdate() {
+  if (updatePending_) return;
+  updatePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    if (updatePending_) UpdateActions();
+  });
+}
+
+void MdiMainFrame::SetPromptProvider(std::function<QString(int id)> prompts) {
+  prompts_ = std::move(prompts);
+  for (const auto& [id, action] : actions_) action->setStatusTip(prompts_ ? prompts_(id) : QString());
+}
+
 void MdiMainFrame::SetAccelerators(const AccelTable& table) {
-  for (const Accel& accel : table) {
-    auto* action = new QAction(this);
-    action->setShortcut(accel.keys_);
-    action->setShortcutContext(Qt::WindowShortcut);
-    const int id = accel.id_;
-    connect(action, &QAction::triggered, this, [this, id] {
-      if (UpdateCommand(id).enabled_) RunCommand(id);
-    });
-    addAction(action);
-  }
+  std::map<int, QList<QKeySequence>> keys;
+  for (const Accel& accel : table) keys[accel.id_].push_back(accel.keys_);
+  for (const auto& [id, sequences] : keys) Action(id)->setShortcuts(sequences);
 }
 
 void MdiMainFrame::SetToolBar(const ToolTable& table) {
@@ -106,14 +152,6 @@ void MdiMainFrame::SetToolBar(const ToolTable& table) {
   if (toolBar_ == nullptr) {
     toolBar_ = addToolBar(QString());
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
-    // Buttons follow their commands' states as menus do before they open; a bar has no
-    // "before", so it asks a few times a second while it shows.
-    toolStates_ = new QTimer(this);
-    toolStates_->setInterval(250);
-    connect(toolStates_, &QTimer::timeout, this, [this] {
-      if (toolBar_->isVisible()) UpdateToolBar();
-    });
-    toolStates_->start();
   }
   toolBar_->clear();
   for (const ToolEntry& entry : tools_) {
@@ -121,30 +159,24 @@ void MdiMainFrame::SetToolBar(const ToolTable& table) {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* action = toolBar_->addAction(entry.icon_ ? entry.icon_() : QIcon(), entry.tip_);
-    SetCommandOf(*action, entry.id_);
-    const int id = entry.id_;
-    connect(action, &QAction::triggered, this, [this, id] {
-      if (UpdateCommand(id).enabled_) RunCommand(id);
-      UpdateToolBar();
-    });
-    // The button's prompt shows while the pointer rests on it.
-    connect(action, &QAction::hovered, this, [this, id] { ShowPrompt(id); });
-    if (QWidget* button = toolBar_->widgetForAction(action)) button->installEventFilter(this);
+    QAction* action = Action(entry.id_);
+    if (entry.icon_) action->setIcon(entry.icon_());
+    // The picture is the button's: in a menu it would take the check mark's place.
+    action->setIconVisibleInMenu(false);
+    toolBar_->addAction(action);
   }
   RetranslateToolBar();
   UpdateToolBar();
 }
 
 void MdiMainFrame::RetranslateToolBar() {
-  if (toolBar_ == nullptr) return;
-  const auto actions = toolBar_->actions();
-  for (std::size_t i = 0; i < tools_.size() && i < static_cast<std::size_t>(actions.size()); ++i) {
-    const ToolEntry& entry = tools_[i];
+  for (const ToolEntry& entry : tools_) {
     if (entry.id_ == 0) continue;
+    QAction* action = Action(entry.id_);
     const QString tip = TextFor(texts_, entry.key_, entry.tip_);
-    actions[static_cast<qsizetype>(i)]->setText(tip);
-    actions[static_cast<qsizetype>(i)]->setToolTip(tip);
+    action->setToolTip(tip);
+    // A command no menu shows is named by its tip.
+    if (!HasItemText(*action)) action->setText(tip);
   }
 }
 
@@ -152,12 +184,26 @@ void MdiMainFrame::UpdateToolBar() {
   if (toolBar_ == nullptr) return;
   for (QAction* action : toolBar_->actions()) {
     const int id = CommandOf(*action);
-    if (id == 0) continue;
-    const CommandState state = UpdateCommand(id);
-    action->setEnabled(state.enabled_);
-    action->setCheckable(state.checkable_);
-    action->setChecked(state.checkable_ && state.checked_);
+    if (id != 0) ApplyState(*action, UpdateCommand(id));
   }
+}
+
+void MdiMainFrame::SetLockKeySource(std::function<std::optional<LockKeys>()> source) {
+  lockKeys_ = std::move(source);
+  RefreshLockPanes();
+}
+
+void MdiMainFrame::SetLockPaneTexts(const QString& caps, const QString& num, const QString& scroll) {
+  lockTexts_[0] = caps;
+  lockTexts_[1] = num;
+  lockTexts_[2] = scroll;
+  RefreshLockPanes();
+}
+
+void MdiMainFrame::RefreshLockPanes() {
+  const std::optional<LockKeys> keys = lockKeys_ ? lockKeys_() : std::nullopt;
+  const bool on[3] = {keys && keys->caps_, keys && keys->num_, keys && keys->scroll_};
+  for (int i = 0; i < 3; ++i) status_->SetPaneText(i + 1, on[i] ? lockTexts_[i] : QString());
 }
 
 void MdiMainFrame::SetIdleMessage(const QString& text) {
@@ -261,6 +307,7 @@ GuiPoster MdiMainFrame::Poster() const { return poster_; }
 
 MenuHooks MdiMainFrame::Hooks() {
   MenuHooks hooks;
+  hooks.action_ = [this](int id) { return Action(id); };
   hooks.run_ = [this](int id) { RunCommand(id); };
   hooks.update_ = [this](int id) { return UpdateCommand(id); };
   hooks.hovered_ = [this](int id) { ShowPrompt(id); };
@@ -276,9 +323,12 @@ void MdiMainFrame::ShowMenuOf(QMdiSubWindow* window) {
   const MenuTable* table =
       (child != nullptr && child->Template().Menu() != nullptr) ? child->Template().Menu()
                                                                : &mainMenu_;
-  if (table == shown_) return;
-  shown_ = table;
-  FillMenuBar(*menuBar(), *shown_, texts_, Hooks());
+  if (table != shown_) {
+    shown_ = table;
+    FillMenuBar(*menuBar(), *shown_, texts_, Hooks());
+  }
+  // Another child routes the commands another way.
+  UpdateActions();
 }
 
 std::vector<QString> MdiMainFrame::WindowTitles() const {
@@ -291,6 +341,18 @@ std::vector<QString> MdiMainFrame::WindowTitles() const {
     titles.push_back(number + title.replace(QLatin1Char('&'), QStringLiteral("&&")));
   }
   return titles;
+}
+
+void MdiMainFrame::ArrangeIcons() {
+  std::vector<MdiChildFrame*> minimised;
+  std::vector<QSize> sizes;
+  for (MdiChildFrame* child : Children()) {
+    if (!child->isMinimized()) continue;
+    minimised.push_back(child);
+    sizes.push_back(child->size());
+  }
+  const std::vector<QPoint> places = IconRowPlaces(mdi_->viewport()->rect(), sizes);
+  for (std::size_t i = 0; i < minimised.size(); ++i) minimised[i]->move(places[i]);
 }
 
 void MdiMainFrame::OpenAnotherView() {
@@ -316,9 +378,47 @@ void MdiMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 bool MdiMainFrame::eventFilter(QObject* watched, QEvent* event) {
-  // Only tool bar buttons are watched: the pointer leaving one ends its prompt.
-  if (event->type() == QEvent::Leave) EndPrompt();
+  switch (event->type()) {
+    case QEvent::Leave:
+      // The pointer leaving a tool bar button ends its prompt.
+      if (auto* widget = qobject_cast<QWidget*>(watched);
+          widget != nullptr && toolBar_ != nullptr && widget->parentWidget() == toolBar_)
+        EndPrompt();
+      break;
+    case QEvent::KeyRelease:
+      switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+          RefreshLockPanes();
+          break;
+        default:
+          break;
+      }
+      break;
+    case QEvent::ApplicationActivate:
+      // The keys may have changed in another program.
+      RefreshLockPanes();
+      break;
+    default:
+      break;
+  }
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool MdiMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    // Prompts go to pane 0 through the translator, never over the panes.
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    if (tip.isEmpty()) {
+      EndPrompt();
+    } else {
+      SetMessage(tip);
+      promptShown_ = status_->PaneText(0);
+    }
+    return true;
+  }
+  return QMainWindow::event(event);
 }
 
 void MdiMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,10 +3,15 @@
 // (the main menu, or the active view's template menu), accelerators, a tool bar and a status
 // bar of four panes. It routes command numbers along the active view, its document, the
 // child frame, itself and the application. The program's own main frame derives from it.
+// Each command number has one action, shared by every menu, the tool bar and the
+// accelerators; its state follows the update handlers when a popup is about to show, when
+// the active child changes, after a command and when asked (a document's signal).
 
 #include <QMainWindow>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 #ifndef Q_MOC_RUN
 #include <boost/any.hpp>
@@ -16,13 +21,13 @@
 #include "framework/CommandMap.hpp"
 #include "framework/CommandRouter.hpp"
 #include "framework/GuiPoster.hpp"
+#include "framework/LockKeys.hpp"
 #include "framework/MenuBuilder.hpp"
 #include "framework/MenuTable.hpp"
 #include "framework/TextProvider.hpp"
 
 class QMdiArea;
 class QMdiSubWindow;
-class QTimer;
 class QToolBar;
 
 namespace Velmara {
@@ -46,15 +51,23 @@ class MdiMainFrame : public QMainWindow {
   // Set-up, before the frame is shown.
   void SetTextProvider(TextProvider texts);
   void SetMainMenu(MenuTable table);
+  // Each command's keys become its action's shortcuts, set once.
   void SetAccelerators(const AccelTable& table);
-  // One button per entry; a button runs its command along the same route as the menus and
-  // shows it enabled and checked as the command's update handler says.
+  // One button per entry, the command's own action: it runs its command along the same route
+  // as the menus and shows it enabled and checked as the command's update handler says.
   void SetToolBar(const ToolTable& table);
   void SetApplicationTarget(CommandTarget* app) { app_ = app; }
   void SetRecentFiles(const RecentFileList* list) { recent_ = list; }
   // The status prompt of the command under the pointer, in a menu or on a tool bar button
-  // (empty: the idle message).
-  void SetPromptProvider(std::function<QString(int id)> prompts) { prompts_ = std::move(prompts); }
+  // (empty: the idle message); also each action's status tip.
+  void SetPromptProvider(std::function<QString(int id)> prompts);
+  // Where the state of the lock keys comes from (nothing: unknown, the panes stay blank), and
+  // the panes' texts while a key is locked.
+  void SetLockKeySource(std::function<std::optional<LockKeys>()> source);
+  void SetLockPaneTexts(const QString& caps, const QString& num, const QString& scroll);
+  // Shows the lock keys' state in panes 1 to 3; runs by itself when a key is let go and
+  // when the window becomes active.
+  void RefreshLockPanes();
   // Every message of pane 0 passes through it (a dictionary of source texts, say).
   void SetMessageTranslator(std::function<QString(const QString&)> t) { translate_ = std::move(t); }
   void SetIdleMessage(const QString& text);
@@ -87,6 +100,15 @@ class MdiMainFrame : public QMainWindow {
   void RefreshCaptions(const FrameDocument& doc);
   QMdiArea& Mdi() { return *mdi_; }
 
+  // The one action of a command number, made on first use.
+  QAction* Action(int id);
+  // Every command that has an action, in number order.
+  std::vector<int> ActionCommands() const;
+  // Asks the update handler of every action's command now; Schedule does it once the
+  // events at hand are handled, however often it is called meanwhile.
+  void UpdateActions();
+  void ScheduleActionUpdate();
+
   // Commands. RunCommand routes at once (an exception in a handler is logged and beeped);
   // PostCommand may be called from any thread and runs it later on the GUI thread.
   bool RunCommand(int id);
@@ -101,7 +123,7 @@ class MdiMainFrame : public QMainWindow {
   void RedrawMenu();
   PaneStatusBar& Status() { return *status_; }
   QToolBar* ToolBar() const { return toolBar_; }
-  // Asks the update handler of every button's command; runs by itself while the bar shows.
+  // Asks the update handler of every button's command.
   void UpdateToolBar();
   void SetMessage(const QString& text);
   // The menu table shown now (the main one, or the active view's).
@@ -112,6 +134,7 @@ class MdiMainFrame : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   CommandRouter::Chain Route() const;
@@ -119,6 +142,8 @@ class MdiMainFrame : public QMainWindow {
   void ShowMenuOf(QMdiSubWindow* window);
   std::vector<QString> WindowTitles() const;
   void OpenAnotherView();
+  // Window, Arrange Icons: the minimised children in a row along the bottom of the area.
+  void ArrangeIcons();
   void RetranslateToolBar();
   void ShowPrompt(int id);
   void EndPrompt();
@@ -126,7 +151,10 @@ class MdiMainFrame : public QMainWindow {
   QMdiArea* mdi_;
   PaneStatusBar* status_;
   QToolBar* toolBar_ = nullptr;
-  QTimer* toolStates_ = nullptr;
+  std::map<int, QAction*> actions_;  // owned by the frame
+  bool updatePending_ = false;
+  std::function<std::optional<LockKeys>()> lockKeys_;
+  QString lockTexts_[3];
   JobReceiver* jobs_;
   GuiPoster poster_;
   CommandMap commands_;

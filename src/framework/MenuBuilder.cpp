@@ -27,8 +27,8 @@ void Remember(QAction& action, int id, const QString& own, const std::string& ke
 }
 
 QString TextOf(const QAction& action, const TextProvider& texts) {
-  return TextFor(texts, action.property(kKeyProp).toString().toStdString(),
-                 action.property(kOwnTextProp).toString());
+  return ItemText(TextFor(texts, action.property(kKeyProp).toString().toStdString(),
+                          action.property(kOwnTextProp).toString()));
 }
 
 void FillList(QMenu& menu, QAction& placeholder, const MenuHooks& hooks) {
@@ -57,6 +57,17 @@ int CommandOf(const QAction& action) { return action.property(kIdProp).toInt(); 
 
 void SetCommandOf(QAction& action, int id) { action.setProperty(kIdProp, id); }
 
+QString ItemText(const QString& text) { return text.section(QLatin1Char('\t'), 0, 0); }
+
+bool HasItemText(const QAction& action) { return action.property(kOwnTextProp).isValid(); }
+
+void ApplyState(QAction& action, const CommandState& state) {
+  action.setEnabled(state.enabled_);
+  action.setCheckable(state.checkable_);
+  action.setChecked(state.checkable_ && state.checked_);
+  if (state.text_) action.setText(ItemText(*state.text_));
+}
+
 void UpdateMenu(QMenu& menu, const MenuHooks& hooks) {
   for (QAction* action : menu.actions()) {
     if (action->property(kDynamicProp).toBool()) {
@@ -70,11 +81,7 @@ void UpdateMenu(QMenu& menu, const MenuHooks& hooks) {
   for (QAction* action : menu.actions()) {
     const int id = CommandOf(*action);
     if (id == 0 || action->menu() != nullptr || !hooks.update_) continue;
-    const CommandState state = hooks.update_(id);
-    action->setEnabled(state.enabled_);
-    action->setCheckable(state.checkable_);
-    action->setChecked(state.checkable_ && state.checked_);
-    if (state.text_) action->setText(*state.text_);
+    ApplyState(*action, hooks.update_(id));
   }
 }
 
@@ -123,12 +130,17 @@ void FillMenuBar(QMenuBar& bar, const MenuTable& table, const TextProvider& text
         break;
       }
       case MenuEntry::Kind::Item: {
-        QAction* action = open.back()->addAction(TextFor(texts, e.key_, e.text_));
-        Remember(*action, e.id_, e.text_, e.key_);
         const int id = e.id_;
-        QObject::connect(action, &QAction::triggered, action, [run = hooks.run_, id] {
-          if (run) run(id);
-        });
+        QAction* action = hooks.action_ ? hooks.action_(id) : nullptr;
+        if (action == nullptr) {
+          action = new QAction(open.back());
+          QObject::connect(action, &QAction::triggered, action, [run = hooks.run_, id] {
+            if (run) run(id);
+          });
+        }
+        Remember(*action, id, e.text_, e.key_);
+        action->setText(TextOf(*action, texts));
+        open.back()->addAction(action);
         break;
       }
     }

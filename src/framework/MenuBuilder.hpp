@@ -19,6 +19,9 @@ class QMenuBar;
 namespace Velmara {
 
 struct MenuHooks {
+  // The one action of a command, shared by every menu, the tool bar and its accelerator;
+  // null: each item gets an action of its own that runs `run_`.
+  std::function<QAction*(int id)> action_;
   std::function<void(int id)> run_;
   std::function<CommandState(int id)> update_;
   std::function<void(int id)> hovered_;         // the pointer rests on an item (0: none)
@@ -33,6 +36,13 @@ void FillMenuBar(QMenuBar& bar, const MenuTable& table, const TextProvider& text
 void RetranslateMenuBar(QMenuBar& bar, const TextProvider& texts);
 // Asks the update handlers of the popup's items, as before it opens.
 void UpdateMenu(QMenu& menu, const MenuHooks& hooks);
+// Shows what an update handler said: enabled, check mark, text (cut at its tab).
+void ApplyState(QAction& action, const CommandState& state);
+// An item's text as an action shows it: the part before the tab; the accelerator after it
+// is the action's shortcut, shown by the menu itself.
+QString ItemText(const QString& text);
+// Whether a menu table gave the action its text.
+bool HasItemText(const QAction& action);
 
 // The command number an action stands for; 0 for popups and separators.
 int CommandOf(const QAction& action);

@@ -25,6 +25,13 @@ void RecentFileList::Remove(int index) {
   if (index >= 0 && index < static_cast<int>(paths_.size())) paths_.erase(paths_.begin() + index);
 }
 
+bool RecentFileList::Drop(const QString& path) {
+  const auto end = std::remove(paths_.begin(), paths_.end(), path);
+  const bool found = end != paths_.end();
+  paths_.erase(end, paths_.end());
+  return found;
+}
+
 void RecentFileList::Load(QSettings& settings) {
   paths_.clear();
   settings.beginGroup(kSection);

@@ -25,6 +25,8 @@ class RecentFileList {
   // Puts the file first, dropping an older entry of it and the oldest beyond the size.
   void Add(const QString& path);
   void Remove(int index);
+  // Takes the file off the list; false when it was not on it.
+  bool Drop(const QString& path);
   const std::vector<QString>& Paths() const { return paths_; }
 
  private:

@@ -96,6 +96,74 @@ class GraphTimeTicker : public QCPAxisTicker {
   QRect used_;
 };
 
+// Draws the time axis's labels where the document's alignment puts them: the chart alone
+// centres level labels and ends counterclockwise ones at their ticks.
+class GraphTimeLabelPainter : public QCPAxisPainterPrivate {
+ public:
+  using QCPAxisPainterPrivate::QCPAxisPainterPrivate;
+
+  void SetRightAligned(bool right) {
+    if (right == rightAligned_) return;
+    rightAligned_ = right;
+    clearCache();  // the cached labels keep their old places
+  }
+  bool RightAligned() const { return rightAligned_; }
+
+  // Takes the axis's own painter's place, with its settings.
+  static GraphTimeLabelPainter* Install(QCPAxis& axis);
+
+ protected:
+  QPointF getTickLabelDrawOffset(const TickLabelData& data) const override {
+    QPointF placed = QCPAxisPainterPrivate::getTickLabelDrawOffset(data);
+    if (type == QCPAxis::atBottom && tickLabelSide == QCPAxis::lsOutside)
+      placed.rx() += TimeLabelShift(data.totalBounds.width(), tickLabelRotation, rightAligned_);
+    return placed;
+  }
+
+ private:
+  bool rightAligned_ = false;
+};
+
+// The axis keeps its painter to itself; a class of ours derived from it names the member.
+struct AxisPainterSlot : QCPAxis {
+  static constexpr QCPAxisPainterPrivate* QCPAxis::*kPainter = &AxisPainterSlot::mAxisPainter;
+};
+
+GraphTimeLabelPainter* GraphTimeLabelPainter::Install(QCPAxis& axis) {
+  QCPAxisPainterPrivate*& slot = axis.*AxisPainterSlot::kPainter;
+  auto* mine = new GraphTimeLabelPainter(axis.parentPlot());
+  const QCPAxisPainterPrivate& old = *slot;
+  mine->type = old.type;
+  mine->basePen = old.basePen;
+  mine->lowerEnding = old.lowerEnding;
+  mine->upperEnding = old.upperEnding;
+  mine->labelPadding = old.labelPadding;
+  mine->labelFont = old.labelFont;
+  mine->labelColor = old.labelColor;
+  mine->label = old.label;
+  mine->tickLabelPadding = old.tickLabelPadding;
+  mine->tickLabelRotation = old.tickLabelRotation;
+  mine->tickLabelSide = old.tickLabelSide;
+  mine->substituteExponent = old.substituteExponent;
+  mine->numberMultiplyCross = old.numberMultiplyCross;
+  mine->tickLengthIn = old.tickLengthIn;
+  mine->tickLengthOut = old.tickLengthOut;
+  mine->subTickLengthIn = old.subTickLengthIn;
+  mine->subTickLengthOut = old.subTickLengthOut;
+  mine->tickPen = old.tickPen;
+  mine->subTickPen = old.subTickPen;
+  mine->tickLabelFont = old.tickLabelFont;
+  mine->tickLabelColor = old.tickLabelColor;
+  mine->axisRect = old.axisRect;
+  mine->viewportRect = old.viewportRect;
+  mine->offset = old.offset;
+  mine->abbreviateDecimalPowers = old.abbreviateDecimalPowers;
+  mine->reversedEndings = old.reversedEndings;
+  delete slot;
+  slot = mine;
+  return mine;
+}
+
 // Value numbers in the document's printf-style pattern; steps automatic or the zoom rules'.
 // A short strip labels only the numbers that fit its rows, apart from each other.
 class GraphValueTicker : public QCPAxisTicker {
@@ -210,6 +278,7 @@ void GraphCanvas::ClearPlot() {
   thinned_.clear();
   timeTickers_.clear();
   valueTickers_.clear();
+  timePainters_.clear();
   title_ = nullptr;
   message_ = nullptr;
   fullTitle_.clear();
@@ -246,6 +315,7 @@ void GraphCanvas::ShowPlot(GraphPlot plot, const GraphLayout& layout) {
     QCPAxis* time = rect->axis(QCPAxis::atBottom);
     QCPAxis* value = rect->axis(QCPAxis::atLeft);
     QCPAxis* right = rect->axis(QCPAxis::atRight);
+    timePainters_.push_back(GraphTimeLabelPainter::Install(*time));
     value->setLabel(QString::fromStdWString(strip.label_));
     // Of the frame only the right line is drawn; its label copies the left one, hidden.
     right->setVisible(true);
@@ -308,6 +378,7 @@ void GraphCanvas::ApplyStyle(const GraphStyle& style) {
     rect->setMinimumSize(0, i + 1 == rects_.size() ? QFontMetrics(font).height() : 0);
     // Counterclockwise as the document stores it; a turned label ends at its tick.
     rect->axis(QCPAxis::atBottom)->setTickLabelRotation(-style.timeLabelAngle_);
+    timePainters_[i]->SetRightAligned(style.timeLabelsRightAligned_);
     timeTickers_[i]->pattern_ = style.datePattern_;
     valueTickers_[i]->pattern_ = style.numberPattern_;
     valueTickers_[i]->autoSteps_ = style.valueAutoSteps_;

@@ -20,6 +20,7 @@ namespace Velmara {
 
 class GraphCurve;
 class GraphTimeTicker;
+class GraphTimeLabelPainter;
 class GraphValueTicker;
 
 class GraphCanvas : public QCustomPlot {
@@ -104,6 +105,7 @@ class GraphCanvas : public QCustomPlot {
   std::vector<Thinning> thinned_;
   // Owned by their axes; cleared with them.
   std::vector<GraphTimeTicker*> timeTickers_;
+  std::vector<GraphTimeLabelPainter*> timePainters_;  // owned by the time axes
   std::vector<GraphValueTicker*> valueTickers_;
   QCPTextElement* title_ = nullptr;
   QCPTextElement* message_ = nullptr;  // only without a plot

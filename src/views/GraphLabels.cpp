@@ -61,3 +61,15 @@ int TimeLabelEvery(double stepPixels, double width, double height, double angleD
 }
 
 }  // namespace Velmara
+
+namespace Velmara {
+
+double TimeLabelShift(double widthPixels, double rotationDegrees, bool rightAligned) {
+  // Which part of the label, 0 its start to 1 its end, the chart puts at the tick.
+  const double placed = rotationDegrees == 0 ? 0.5 : rotationDegrees < 0 ? 1.0 : 0.0;
+  const double wanted = rightAligned ? 1.0 : 0.5;
+  const double across = std::cos(rotationDegrees * M_PI / 180.0) * widthPixels;
+  return (placed - wanted) * across;
+}
+
+}  // namespace Velmara

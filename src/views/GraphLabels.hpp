@@ -34,3 +34,13 @@ double LabelSpacing(double width, double height, double angleDegrees);
 int TimeLabelEvery(double stepPixels, double width, double height, double angleDegrees);
 
 }  // namespace Velmara
+
+namespace Velmara {
+
+// How far to move a time label, widthPixels wide and turned by rotationDegrees (the plot's
+// sense: negative turns it counterclockwise), from where the chart places it by itself (a
+// level label centred under its tick, a counterclockwise one ending at it, a clockwise one
+// starting at it): right-aligned labels end at their tick, the others are centred on it.
+double TimeLabelShift(double widthPixels, double rotationDegrees, bool rightAligned);
+
+}  // namespace Velmara

@@ -33,6 +33,7 @@
 #include "framework/MenuBuilder.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
+#include "framework/RecentFileList.hpp"
 #include "framework/StdCommands.hpp"
 
 namespace Velmara {
@@ -288,6 +289,107 @@ TEST(TheApp, UpdateHandlersShowTheCheckMarks) {
     EXPECT_TRUE(after.enabled_);
   }
   EXPECT_FALSE(s.app.Frame().UpdateCommand(Cmd::kGlobal).checkable_);
+}
+
+// Commands that nobody takes show greyed, in the menu and on their shared action: Receive
+// status always, Close status outside a status view.
+TEST(TheApp, CommandsWithoutAHandlerShowGreyed) {
+  struct Case {
+    ViewKind active;
+    int id;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {ViewKind::Options, Cmd::kRxStatus, false},  {ViewKind::Options, Cmd::kCloseStatus, false},
+      {ViewKind::Status, Cmd::kRxStatus, false},   {ViewKind::Status, Cmd::kCloseStatus, true},
+      {ViewKind::Status, Cmd::kViewGraphic, true}, {ViewKind::Options, StdCmd::kWindowArrange, true},
+  };
+  Started s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    s.app.OpenView(c.active);
+    Velmara::Test::SpinUntil([] { return false; }, 30);  // the child change lands
+    QMenu* view = nullptr;
+    for (QAction* top : s.app.Frame().menuBar()->actions())
+      if (top->menu() != nullptr && top->menu()->actions().contains(s.app.Frame().Action(c.id))) view = top->menu();
+    if (view != nullptr) Q_EMIT view->aboutToShow();
+
+    EXPECT_EQ(s.app.Frame().UpdateCommand(c.id).enabled_, c.enabled);
+    EXPECT_EQ(s.app.Frame().Action(c.id)->isEnabled(), c.enabled);
+  }
+}
+
+TEST(TheApp, ARecentFileThatNoLongerOpensLeavesTheListSayingSo) {
+  const QString path =
+      QDir::temp().filePath(QStringLiteral("nv-recent-gone-%1.vlxd").arg(QCoreApplication::applicationPid()));
+  Started s;
+  {
+    ScopedFileResponder chooser([&](const FileRequest&) { return path; });
+    ASSERT_TRUE(s.app.SaveDocumentAs());
+  }
+  ASSERT_TRUE(s.app.CloseDocument());
+  ASSERT_TRUE(s.app.OpenDocument(path));
+  ASSERT_TRUE(s.app.CloseDocument());
+  const auto listed = [&] {
+    const auto& paths = s.app.Recent().Paths();
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+  };
+  ASSERT_TRUE(listed());
+  QFile::remove(path);
+  QStringList said;
+  ScopedModalResponder person([&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) said << box->text();
+    return static_cast<int>(QMessageBox::Ok);
+  });
+
+  s.app.Frame().RunCommand(StdCmd::kFirstRecentFile);
+
+  EXPECT_FALSE(listed());
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_TRUE(said[0].contains(path));
+  EXPECT_TRUE(said[0].contains(QStringLiteral("removed from the recent file list")));
+  RecentFileList stored;
+  stored.Load();
+  EXPECT_EQ(std::count(stored.Paths().begin(), stored.Paths().end(), path), 0);
+  EXPECT_EQ(s.app.Document(), nullptr);
+}
+
+// Nobody opens a menu: the document's signal alone brings the button and the item along.
+TEST(TheApp, ADocumentSignalBringsTheCommandsStatesAlong) {
+  Started s;
+  QAction* rx = s.app.Frame().Action(Cmd::kRx);
+  const bool before = rx->isChecked();
+
+  ASSERT_TRUE(s.Doc().ToggleRx());
+  Velmara::Test::SpinUntil([&] { return rx->isChecked() != before; }, 2000);
+
+  EXPECT_NE(rx->isChecked(), before);
+  EXPECT_TRUE(s.app.Frame().ToolBar()->actions().contains(rx));
+}
+
+TEST(TheApp, GraphLineThicknessAndDateAngleTakeTenthsWithinTheirRanges) {
+  struct Case {
+    int id;
+    double typed;
+    double stored;
+  };
+  const Case cases[] = {
+      {Cmd::kLineThickness, 2.5, 2.5}, {Cmd::kLineThickness, 25, 20},  // above the range: its top
+      {Cmd::kDateAngle, 12.5, 12.5},   {Cmd::kDateAngle, -45.5, -45.5},
+  };
+  Started s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScopedModalResponder person([&](QDialog& dialog) {
+      static_cast<BuiltDialog&>(dialog).SetValue(Ctl::kValue, c.typed);
+      return static_cast<int>(QDialog::Accepted);
+    });
+
+    s.app.Frame().RunCommand(c.id);
+
+    const GraphOptions& graph = s.Doc().Graph();
+    EXPECT_FLOAT_EQ(c.id == Cmd::kLineThickness ? graph.gphLTh_.v_ : graph.gphDAg_.v_, static_cast<float>(c.stored));
+  }
 }
 
 TEST(TheApp, TheCloseBoxDoesNothingWhileADocumentIsOpen) {

@@ -36,3 +36,27 @@ TEST(ChildPlacement, NewChildrenAreUsableAndCascadeInsideTheArea) {
     }
   }
 }
+
+TEST(ChildPlacement, IconsLineUpAlongTheBottomAndWrapUpwards) {
+  struct Case {
+    const char* what;
+    int areaWidth;
+    std::vector<QSize> icons;
+    std::vector<QPoint> places;
+  };
+  const QSize icon(160, 30);
+  const Case cases[] = {
+      {"none", 500, {}, {}},
+      {"side by side from the left", 500, {icon, icon}, {QPoint(0, 270), QPoint(160, 270)}},
+      {"a full row goes on above", 500, {icon, icon, icon, icon},
+       {QPoint(0, 270), QPoint(160, 270), QPoint(320, 270), QPoint(0, 240)}},
+      {"an area narrower than an icon still holds one a row", 100, {icon, icon},
+       {QPoint(0, 270), QPoint(0, 240)}},
+      {"a taller icon raises the next row", 500, {icon, QSize(160, 40), icon, icon},
+       {QPoint(0, 270), QPoint(160, 260), QPoint(320, 270), QPoint(0, 230)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(VL::IconRowPlaces(QRect(0, 0, c.areaWidth, 300), c.icons), c.places);
+  }
+}

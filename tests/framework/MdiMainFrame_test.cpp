@@ -34,7 +34,10 @@ QStringList TopTexts(QMenuBar& bar) {
 
 QMenu* PopupOf(QMenuBar& bar, int id) {
   QAction* item = FindCommand(bar, id);
-  return item == nullptr ? nullptr : qobject_cast<QMenu*>(item->parent());
+  if (item == nullptr) return nullptr;
+  for (QObject* holder : item->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder)) return menu;
+  return nullptr;
 }
 
 // Opens a popup the way a click does: its update handlers run first.
@@ -50,10 +53,10 @@ TEST(MdiMainFrame, BuildsTheMenuFromTheTableAndRewritesItsTexts) {
   f.frame.Retranslate();
 
   EXPECT_EQ(english, (QStringList{"&File", "&Help"}));
-  EXPECT_EQ(newText, "&New\tCtrl+N");
+  EXPECT_EQ(newText, "&New");  // the key after the tab is the action's shortcut
   EXPECT_EQ(TopTexts(bar), (QStringList{"&File IT", "&Aiuto"}));
-  EXPECT_EQ(FindCommand(bar, 57600)->text(), "&Nuovo\tCtrl+N");
-  EXPECT_EQ(FindCommand(bar, 57601)->text(), "&Open...\tCtrl+O");  // no key: own text
+  EXPECT_EQ(FindCommand(bar, 57600)->text(), "&Nuovo");
+  EXPECT_EQ(FindCommand(bar, 57601)->text(), "&Open...");  // no key: own text
 }
 
 TEST(MdiMainFrame, ActiveViewShowsItsTemplateMenuAndTheMainMenuReturns) {
@@ -90,6 +93,29 @@ TEST(MdiMainFrame, NewViewsOpenAtAUsableSizeAndCascade) {
   EXPECT_GT(second->x(), first->x());
   EXPECT_GT(second->y(), first->y());
   EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(second->geometry()));
+}
+
+TEST(MdiMainFrame, ArrangeIconsLinesUpTheMinimisedChildrenAtTheBottom) {
+  VL::Test::FrameFixture f;
+  f.frame.resize(1000, 700);
+  f.frame.show();
+  MdiChildFrame* open = f.frame.OpenView(f.plain, f.doc);
+  MdiChildFrame* first = f.frame.OpenView(f.plain, f.doc);
+  MdiChildFrame* second = f.frame.OpenView(f.plain, f.doc);
+  first->showMinimized();
+  second->showMinimized();
+  // Dragged somewhere, as people leave them.
+  first->move(300, 40);
+  second->move(20, 200);
+  const QRect openBefore = open->geometry();
+
+  f.frame.RunCommand(StdCmd::kWindowArrange);
+
+  const int bottom = f.frame.Mdi().viewport()->height();
+  EXPECT_EQ(first->geometry().topLeft(), QPoint(0, bottom - first->height()));
+  EXPECT_EQ(second->geometry().topLeft(), QPoint(first->width(), bottom - second->height()));
+  EXPECT_EQ(open->geometry(), openBefore);
+  EXPECT_TRUE(f.frame.UpdateCommand(StdCmd::kWindowArrange).enabled_);
 }
 
 TEST(MdiMainFrame, UpdateHandlersSetCheckMarksAndTextsBeforeThePopupOpens) {

@@ -285,6 +285,70 @@ TEST_F(CanvasTest, SmallTiledPlotsKeepTheirLabelsApart) {
   }
 }
 
+// How far right of its tick the time label nearest the middle of strip 0 ends: its last
+// pixel that changes when the labels are drawn in a colour that does not show. Looked for
+// from a third of a label left of the tick to nine tenths right of it, where no neighbour
+// reaches while labelled ticks stand two labels apart.
+double MiddleTimeLabelEnd(VL::GraphCanvas& canvas, double labelWidth) {
+  QCPAxis* time = canvas.Curve(0)->keyAxis();
+  const QImage shown = canvas.toPixmap(kWidth, kHeight).toImage();
+  const QColor colour = time->tickLabelColor();
+  time->setTickLabelColor(Qt::transparent);
+  const QImage hidden = canvas.toPixmap(kWidth, kHeight).toImage();
+  time->setTickLabelColor(colour);
+
+  const QVector<QString> labels = time->tickVectorLabels();
+  const QVector<double> ticks = time->tickVector();
+  const double middle = time->axisRect()->center().x();
+  double tick = -1e9;
+  double lastLabelled = -1e9;
+  double closestGap = 1e9;
+  for (qsizetype i = 0; i < labels.size(); ++i) {
+    if (labels[i].isEmpty()) continue;
+    const double px = time->coordToPixel(ticks[i]);
+    if (std::abs(px - middle) < std::abs(tick - middle)) tick = px;
+    closestGap = std::min(closestGap, px - lastLabelled);
+    lastLabelled = px;
+  }
+  EXPECT_GE(closestGap, 2 * labelWidth);
+  int rightmost = -1;
+  const int from = static_cast<int>(tick - 0.3 * labelWidth);
+  const int to = static_cast<int>(tick + 0.9 * labelWidth);
+  for (int y = time->axisRect()->rect().bottom() + 1; y < shown.height(); ++y) {
+    for (int x = to; x > std::max(rightmost, from); --x) {
+      if (shown.pixel(x, y) != hidden.pixel(x, y)) {
+        rightmost = x;
+        break;
+      }
+    }
+  }
+  return rightmost - tick;
+}
+
+// Date right alignment: the time labels end at their ticks, level or turned; without it
+// they are centred on them, half a label further right.
+TEST_F(CanvasTest, DateRightAlignmentEndsTheTimeLabelsAtTheirTicks) {
+  for (const float angle : {0.0f, 30.0f}) {
+    SCOPED_TRACE(angle);
+    Show(1);
+    VL::GraphOptions options;
+    options.gphDAg_.v_ = angle;
+    options.dteFmt_.v_.s_ = L"%H:%M";
+    double ends[2] = {};
+    double halfRun = 0;
+    for (const bool right : {false, true}) {
+      options.gphDRA_.v_ = right;
+      canvas_.ApplyStyle(VL::StyleOf(options, 96, false));
+      const double width = QFontMetrics(canvas_.Curve(0)->keyAxis()->tickLabelFont()).horizontalAdvance("09:05");
+      halfRun = std::cos(angle * M_PI / 180) * width / 2;
+      ends[right ? 1 : 0] = MiddleTimeLabelEnd(canvas_, width);
+    }
+
+    EXPECT_NEAR(ends[0] - ends[1], halfRun, 3);
+    EXPECT_LT(std::abs(ends[1]), 6);  // right-aligned: at the tick, give or take a turned corner
+  }
+}
+
 TEST_F(CanvasTest, AnEmptyPlotShowsNoStrip) {
   canvas_.ShowPlot(VL::GraphPlot{}, VL::GraphLayout{});
 

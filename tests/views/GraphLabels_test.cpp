@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace VL = Velmara;
@@ -93,5 +94,26 @@ TEST(GraphLabels, TheBottomStripPlotsAsHighAsTheOthers) {
     SCOPED_TRACE(c.bottom);
 
     EXPECT_EQ(VL::BottomStripHeight(c.heights, 20), c.bottom);
+  }
+}
+
+TEST(GraphLabels, TimeLabelsMoveToEndAtTheirTickOrToCentreOnIt) {
+  struct Case {
+    double rotation;  // the plot's sense: negative is counterclockwise
+    bool right;
+    double shift;
+  };
+  const double c30 = std::cos(M_PI / 6);
+  const Case cases[] = {
+      {0, false, 0},           // the chart centres a level label already
+      {0, true, -50},          // ... so a right-aligned one moves half its width left
+      {-30, true, 0},          // a counterclockwise label already ends at its tick
+      {-30, false, 50 * c30},  // centred: half its run across the axis to the right
+      {30, true, -100 * c30},  // a clockwise label starts at its tick
+      {30, false, -50 * c30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    EXPECT_NEAR(VL::TimeLabelShift(100, c.rotation, c.right), c.shift, 1e-9);
   }
 }
