@@ -12,6 +12,8 @@ packages=(
   libgsf-1-dev
   # windows, printing and plots
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6 libgl-dev
+  # the beeps through the desktop's sound theme
+  libcanberra-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-xlrd

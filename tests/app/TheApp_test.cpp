@@ -170,7 +170,7 @@ TEST(TheApp, ClosingTheDocumentBringsBackTheMainMenu) {
   Started s;
   Answers dontSave;
 
-  const bool closed = s.app.CloseDocument();
+  const bool closed = s.app.Docs().Close();
 
   EXPECT_TRUE(closed);
   EXPECT_EQ(s.app.Document(), nullptr);
@@ -191,7 +191,7 @@ Trace Observe(Started& s, int id, const Answers& answers) {
           s.app.Frame().Status().PaneText(0)};
 }
 
-TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
+TEST(TheApp, GuardedCommandsNeedALoginAndSayWhyWhenRefused) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
   ASSERT_TRUE(s.Doc().AddInstrument(7, InstrCodes().front()));
@@ -212,7 +212,10 @@ TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
 
     s.app.Frame().RunCommand(id);
 
-    EXPECT_EQ(Observe(s, id, answers), before);
+    // Nothing changes but the status line, which says what to do.
+    Trace refused = before;
+    refused.message = QStringLiteral("Log in first: Edit, User login");
+    EXPECT_EQ(Observe(s, id, answers), refused);
     ASSERT_EQ(beeps.Kinds().size(), beepsBefore + 1);
     EXPECT_EQ(beeps.Kinds().back(), BeepKind::Error);
   }
@@ -311,7 +314,7 @@ TEST(TheApp, ClosingWithReceptionOnNeedsAccess) {
   ASSERT_TRUE(s.Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
   Answers dontSave;
 
-  const bool closed = s.app.CloseDocument();
+  const bool closed = s.app.Docs().Close();
 
   EXPECT_FALSE(closed);
   EXPECT_NE(s.app.Document(), nullptr);
@@ -345,7 +348,7 @@ TEST(TheApp, AFailedSaveAsLeavesTheFileThatWasThere) {
   }
   ScopedFileResponder chooser([&](const FileRequest&) { return path; });
 
-  const bool saved = s.app.SaveDocumentAs();
+  const bool saved = s.app.Docs().SaveAs();
 
   QFile kept(path);
   EXPECT_FALSE(saved);
@@ -361,7 +364,7 @@ TEST(TheApp, AnAbsolutePathOnTheCommandLineOpensThatDocument) {
   {
     Started s;
     ScopedFileResponder chooser([&](const FileRequest&) { return path; });
-    ASSERT_TRUE(s.app.SaveDocumentAs());
+    ASSERT_TRUE(s.app.Docs().SaveAs());
   }
   TheApp app;
 
@@ -439,7 +442,7 @@ TEST_P(OpenRefusal, LeavesTheProgramRunningWithoutAHalfOpenDocument) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
   Answers dontSave;
-  ASSERT_TRUE(s.app.CloseDocument());
+  ASSERT_TRUE(s.app.Docs().Close());
   const OpenCase& c = GetParam();
   const QString path = QDir::temp().filePath(QString("nv-open-%1-%2").arg(QCoreApplication::applicationPid()).arg(c.name));
   if (c.exists) {
@@ -453,7 +456,7 @@ TEST_P(OpenRefusal, LeavesTheProgramRunningWithoutAHalfOpenDocument) {
     return static_cast<int>(QMessageBox::Ok);
   });
 
-  const bool opened = s.app.OpenDocument(path);
+  const bool opened = s.app.Docs().Open(path);
 
   EXPECT_FALSE(opened);
   EXPECT_EQ(s.app.Document(), nullptr);
