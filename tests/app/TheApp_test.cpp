@@ -293,6 +293,32 @@ TEST(TheApp, UpdateHandlersShowTheCheckMarks) {
   EXPECT_FALSE(s.app.Frame().UpdateCommand(Cmd::kGlobal).checkable_);
 }
 
+// Only one network at a time: File, New and File, Open say so in a box, before any file
+// dialog, and leave the open network alone.
+TEST(TheApp, NewAndOpenWithANetworkOpenSayWhyInABox) {
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  DocHost* open = s.app.Document();
+  QStringList boxes;
+  int fileDialogs = 0;
+  ScopedModalResponder person([&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) boxes << box->text();
+    return static_cast<int>(QMessageBox::Ok);
+  });
+  ScopedFileResponder files([&](const FileRequest&) {
+    ++fileDialogs;
+    return QString();
+  });
+
+  s.app.Frame().RunCommand(StdCmd::kFileNew);
+  s.app.Frame().RunCommand(StdCmd::kFileOpen);
+
+  EXPECT_EQ(boxes, (QStringList{"Close the open network first", "Close the open network first"}));
+  EXPECT_EQ(fileDialogs, 0);
+  EXPECT_EQ(s.app.Document(), open);
+  EXPECT_EQ(beeps.Kinds(), (std::vector<BeepKind>{BeepKind::Error, BeepKind::Error}));
+}
+
 TEST(TheApp, TheCloseBoxDoesNothingWhileADocumentIsOpen) {
   Started s;
   Answers dontSave;
