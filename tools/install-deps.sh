@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev libqcustomplot-dev libqcustomplot2.1-qt6 libgl-dev
   # the lock keys' state in the status bar
   libx11-dev
+  # the beeps through the desktop's sound theme
+  libcanberra-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-xlrd

@@ -56,4 +56,26 @@ QString LoginOutcomeText(bool supervisor, bool loggedIn) {
                   : QStringLiteral("Wrong password: not logged in as %1.").arg(role);
 }
 
+QString ReasonText(Reason reason) {
+  switch (reason) {
+    case Reason::None:
+      return {};
+    case Reason::NotOpen:
+      return AppText("CTW_Reason_Not_Open", "No network is open");
+    case Reason::NoAccess:
+      return AppText("CTW_Reason_No_Access", "Log in first: Edit, User login");
+    case Reason::LineBusy:
+      return AppText("CTW_Reason_Line_Busy", "The serial line is busy; try again");
+    case Reason::Invalid:
+      return AppText("CTW_Reason_Invalid", "The value or the request is not valid");
+    case Reason::InputOutput:
+      return AppText("CTW_Reason_Input_Output", "The file or the device cannot be read or written");
+    case Reason::OtherOpen:
+      return AppText("CTW_Reason_Other_Open", "Close the open network first");
+  }
+  return {};
+}
+
+QString ReasonText(const Result& result) { return result ? QString() : ReasonText(result.Code()); }
+
 }  // namespace Velmara

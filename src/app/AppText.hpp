@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "base/Result.hpp"
+
 #include "framework/TextProvider.hpp"
 
 namespace Velmara {
@@ -29,5 +31,12 @@ QString RemoveQuestion(int address, const std::wstring& name);
 // What a login with a password ends in: "Logged in as user." or "Wrong password: not
 // logged in as supervisor."
 QString LoginOutcomeText(bool supervisor, bool loggedIn);
+
+// Why a command was refused or failed, in the current language: "Log in first: Edit, User
+// login", "The serial line is busy; try again", "Close the open network first"...; empty
+// for Reason::None.
+QString ReasonText(Reason reason);
+// The reason of a failed result as the user reads it: its translated text.
+QString ReasonText(const Result& result);
 
 }  // namespace Velmara

@@ -14,7 +14,6 @@
 #include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
 #include "framework/StdCommands.hpp"
-#include "network/Scripts.hpp"
 
 namespace Velmara {
 
@@ -27,11 +26,7 @@ QString Title(const char* token) {
 }
 
 // A refusal of the document (no access, line busy, bad value) beeps and says why.
-void Report(TheApp& app, const Result& result) {
-  if (result) return;
-  Beep(BeepKind::Error);
-  app.Message(QString::fromStdWString(result.Why()));
-}
+void Report(TheApp& app, const Result& result) { app.Refuse(result); }
 
 // The picked instrument, or nothing when the person cancelled.
 std::optional<int> Pick(TheApp& app, DocHost& doc) {
@@ -249,13 +244,13 @@ const std::vector<DocCommandRow> kTable = {
      [](DocHost& d) { return d.Doc().IntervalsAsDhms(); },
      [](TheApp& a, DocHost& d) { Report(a, d.Doc().ToggleIntervalDisplay()); }},
     {Cmd::kModifyAlarm, "CTW_ID_EDIT_MODIFY_THE_ALARM_PROGR", true, nullptr,
-     [](TheApp&, DocHost& d) { EditTheAlarm(d.Doc().Folder()); }},
+     [](TheApp& a, DocHost&) { a.ModifyAlarm(); }},
     {Cmd::kTestAlarm, "CTW_ID_EDIT_TEST_THE_ALARM_PROGR", false, nullptr,
      [](TheApp&, DocHost& d) { d.Doc().TestTheAlarm(); }},
-    {StdCmd::kFileSave, "CTW_ID_FILE_SAVE", false, nullptr, [](TheApp& a, DocHost&) { a.SaveDocument(); }},
+    {StdCmd::kFileSave, "CTW_ID_FILE_SAVE", false, nullptr, [](TheApp& a, DocHost&) { a.Docs().Save(); }},
     {StdCmd::kFileSaveAs, "CTW_ID_FILE_SAVE_AS", false, nullptr,
-     [](TheApp& a, DocHost&) { a.SaveDocumentAs(); }},
-    {StdCmd::kFileClose, "CTW_ID_FILE_CLOSE", false, nullptr, [](TheApp& a, DocHost&) { a.CloseDocument(); }},
+     [](TheApp& a, DocHost&) { a.Docs().SaveAs(); }},
+    {StdCmd::kFileClose, "CTW_ID_FILE_CLOSE", false, nullptr, [](TheApp& a, DocHost&) { a.Docs().Close(); }},
     {Cmd::kRunPending, "", false, nullptr, [](TheApp&, DocHost& d) { d.Doc().RunPending(); }},
 };
 
@@ -270,8 +265,8 @@ void InstallDocCommands(TheApp& app, DocHost& doc) {
       // Every command first shows the menus as they are now.
       app.Frame().RedrawMenu();
       if (row.access_ && !doc.Doc().Access()) {
-        // Refused for want of a login: a beep says so, where a silent menu looked broken.
-        Beep(BeepKind::Error);
+        // Refused for want of a login: the beep, and the status line says what to do.
+        app.Refuse(Result::Fail(Reason::NoAccess, L"no access"));
         return;
       }
       row.run_(app, doc);

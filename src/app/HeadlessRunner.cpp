@@ -160,7 +160,7 @@ int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop, const
   doc.Connect([&report](int address, DocSignal signal) { report.OnSignal(address, signal); });
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(document, ec);
-  const Result opened = ec ? Result::Fail(FromUtf8(ec.message())) : doc.OnOpenDocument(FromUtf8(path.string()));
+  const Result opened = ec ? Result::Fail(Reason::InputOutput, FromUtf8(ec.message())) : doc.OnOpenDocument(FromUtf8(path.string()));
   if (!opened) {
     Say("cannot open the document " + path.string() + ": " + ToUtf8(opened.Why()));
     FlushProcessLogs();

@@ -13,7 +13,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -31,7 +34,6 @@
 #include "app/Screenshots.hpp"
 #include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
-#include "base/LoopError.hpp"
 #include "base/ProgramFolder.hpp"
 #include "base/TimeStamp.hpp"
 #include "catalogue/Dictionary.hpp"
@@ -47,6 +49,7 @@
 #include "framework/Splash.hpp"
 #include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
+#include "network/Scripts.hpp"
 
 namespace Velmara {
 
@@ -56,21 +59,16 @@ constexpr std::chrono::milliseconds kSplashMinimum{2000};
 // 1 May 2007, 17:20:00 UTC: a clock earlier than this is surely wrong.
 constexpr std::time_t kEarliestPlausibleClock = 1178040000;
 
-bool IsDocumentName(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix();
-  return suffix == QLatin1String("vlxd") || suffix == QLatin1String("vlx");
-}
-
 }  // namespace
 
-TheApp::TheApp() : wakePending_(std::make_shared<std::atomic<bool>>(false)) { InstallCommands(); }
+TheApp::TheApp()
+    : docs_(Dialogs(), Windows(), recent_), wakePending_(std::make_shared<std::atomic<bool>>(false)) {
+  InstallCommands();
+}
 
 TheApp::~TheApp() {
   remote_.Stop();
-  if (doc_) {
-    frame_->CloseViewsOf(*doc_);
-    doc_->Doc().CloseNow();
-  }
+  docs_.CloseNow();
 }
 
 bool TheApp::InitInstance(const QStringList& arguments) {
@@ -99,8 +97,8 @@ bool TheApp::InitInstance(const QStringList& arguments) {
 
   const QString file = line.File();
   if (file.isEmpty()) {
-    if (!NewDocument()) return false;
-  } else if (!OpenDocument(file)) {
+    if (!docs_.New()) return false;
+  } else if (!docs_.Open(file)) {
     return false;
   }
 
@@ -130,18 +128,18 @@ void TheApp::SetUpFrame() {
   f.SetCloseGuard([this](bool byWindowSystem) { return MayCloseMainWindow(byWindowSystem); });
   f.SetChildCloseGuard([this](MdiChildFrame& child) {
     // Closing the last view closes the document, after the document agrees.
-    if (!doc_ || frame_->ChildrenOf(child.Document()).size() > 1) return true;
-    frame_->Poster().Post([this] { CloseDocument(); });
+    if (Document() == nullptr || frame_->ChildrenOf(child.Document()).size() > 1) return true;
+    frame_->Poster().Post([this] { docs_.Close(); });
     return false;
   });
-  f.SetDropHandler([this](const QString& path) { OpenDocument(path); });
+  f.SetDropHandler([this](const QString& path) { docs_.Open(path); });
   SetAllText();
 }
 
 bool TheApp::MayCloseMainWindow(bool byWindowSystem) {
-  if (!doc_) return true;
+  if (Document() == nullptr) return true;
   if (byWindowSystem) return false;
-  return CloseDocument();
+  return docs_.Close();
 }
 
 void TheApp::SetAllText() {
@@ -149,19 +147,21 @@ void TheApp::SetAllText() {
   QApplication::setApplicationDisplayName(AppText("CTW_Application_Name", "Norvane Monitor"));
   if (!frame_) return;
   const QString title = AppText("CTW_MAIN_FRAME_TITLE", "Norvane Monitor");
-  frame_->setWindowTitle(doc_ ? title + QStringLiteral(" - ") + doc_->Title() : title);
+  DocHost* doc = Document();
+  frame_->setWindowTitle(doc != nullptr ? title + QStringLiteral(" - ") + doc->Title() : title);
   frame_->SetIdleMessage(AppText("CTW_STB_READY", "Ready"));
   frame_->SetLockPaneTexts(AppText("CTW_STB_CAP", "CAP"), AppText("CTW_STB_NUM", "NUM"),
                            AppText("CTW_STB_SCRL", "SCRL"));
   frame_->SetTextProvider(DictionaryTexts());
-  if (doc_) doc_->SetUntitledName(kinds_.Get(ViewKind::Options).Strings().Get(DocString::FileNewName));
+  if (doc != nullptr) doc->SetUntitledName(kinds_.Get(ViewKind::Options).Strings().Get(DocString::FileNewName));
   RefreshCaptions();
   RefreshChildPanes();
 }
 
 void TheApp::RefreshCaptions() {
-  if (!doc_) return;
-  for (MdiChildFrame* child : frame_->ChildrenOf(*doc_)) {
+  DocHost* doc = Document();
+  if (doc == nullptr) return;
+  for (MdiChildFrame* child : frame_->ChildrenOf(*doc)) {
     // A graphic view titles its frame itself.
     if (&child->Template() == &kinds_.Get(ViewKind::Graphic)) continue;
     // "Status - network.vlxd": the kind's window title before the document's.
@@ -169,7 +169,7 @@ void TheApp::RefreshCaptions() {
     if (&child->Template() == &kinds_.Get(ViewKind::Serial)) {
       kind = AppText("CTW_Serial_Line_Troubleshooting_Title", "Serial line troubleshooting - ");
     }
-    child->setWindowTitle(kind + doc_->Title());
+    child->setWindowTitle(kind + doc->Title());
     if (auto* placeholder = qobject_cast<QLabel*>(child->View());
         placeholder != nullptr && placeholder->objectName() == QLatin1String(kPlaceholderName)) {
       placeholder->setText(AppText("CTW_Not_available_yet", "This window is not available yet"));
@@ -178,18 +178,10 @@ void TheApp::RefreshCaptions() {
 }
 
 void TheApp::InstallCommands() {
-  On(StdCmd::kFileNew, [this] { NewDocument(); });
-  On(StdCmd::kFileOpen, [this] {
-    FileRequest request;
-    request.mode_ = FileRequest::Mode::Open;
-    request.title_ = AppText("CTW_ID_FILE_OPEN", "Open").remove(QLatin1Char('&')).section('\t', 0, 0);
-    request.filters_ = kinds_.FileFilters();
-    const QString path = ChooseFile(frame_.get(), request);
-    if (!path.isEmpty()) OpenDocument(path);
-  });
+  On(StdCmd::kFileNew, [this] { docs_.New(); });
+  On(StdCmd::kFileOpen, [this] { docs_.OpenChosen(); });
   OnRange(StdCmd::kFirstRecentFile, StdCmd::kLastRecentFile, [this](int id) {
-    const auto index = static_cast<std::size_t>(id - StdCmd::kFirstRecentFile);
-    if (index < recent_.Paths().size()) OpenDocument(recent_.Paths()[index]);
+    docs_.OpenRecent(static_cast<std::size_t>(id - StdCmd::kFirstRecentFile));
   });
   On(StdCmd::kFilePrintSetup, [this] { PrintSetup(frame_.get()); });
   On(StdCmd::kAppAbout, [this] { ShowAbout(frame_.get()); });
@@ -208,27 +200,32 @@ void TheApp::WakeForJobs() {
   if (wakePending_->exchange(true)) return;
   frame_->Poster().Post([this] {
     wakePending_->store(false);
-    if (doc_ && doc_->Doc().IsOpen()) doc_->Doc().RunPending();
+    if (DocHost* doc = Document(); doc != nullptr && doc->Doc().IsOpen()) doc->Doc().RunPending();
   });
 }
 
-bool TheApp::Adopt(std::unique_ptr<DocHost> host) {
-  doc_ = std::move(host);
-  InstallDocCommands(*this, *doc_);
-  docSignal_ = doc_->Doc().Connect(
+void TheApp::Adopt(DocHost& host, bool opened) {
+  InstallDocCommands(*this, host);
+  docSignal_ = host.Doc().Connect(
       [this](int address, DocSignal signal) { OnDocSignal(address, static_cast<int>(signal)); });
-  remote_.Attach(doc_->Doc());
+  remote_.Attach(host.Doc());
   SetAllText();
-  return true;
+  if (!opened) {
+    OpenView(ViewKind::Options);
+    return;
+  }
+  OpenView(ViewKind::Status);
+  OpenPlotHistory(*this);
+  frame_->PostCommand(StdCmd::kWindowTile);
 }
 
-void TheApp::Discard() {
+void TheApp::Discard(DocHost& host) {
   docSignal_.disconnect();
   remote_.Detach();
-  if (doc_) frame_->CloseViewsOf(*doc_);
-  doc_.reset();
-  frame_->SetMessage(QString());
-  SetAllText();
+  if (frame_) {
+    frame_->CloseViewsOf(host);
+    frame_->SetMessage(QString());
+  }
 }
 
 namespace {
@@ -249,144 +246,37 @@ std::unique_ptr<DocHost> MakeHost(TheApp& app, std::function<void()> wake) {
 
 }  // namespace
 
-bool TheApp::AcceptDocumentName(const QString& path) {
-  if (IsDocumentName(path)) return true;
-  Beep(BeepKind::Error);
-  ShowMessage(frame_.get(), AppText("CTW_Not_a_network_file", "Not a network document (.vlxd or .vlx): ") + path,
-              MessageIcon::Stop);
-  return false;
+DocDialogs TheApp::Dialogs() {
+  DocDialogs d;
+  d.chooseFile_ = [this](const FileRequest& request) { return ChooseFile(frame_.get(), request); };
+  d.askSave_ = [this](const QString& question) {
+    return ShowMessage(frame_.get(), question, MessageIcon::Question, MessageButtons::YesNoCancel);
+  };
+  d.errorBox_ = [this](const QString& text) { ShowMessage(frame_.get(), text, MessageIcon::Stop); };
+  d.status_ = [this](const QString& text) { Message(text); };
+  d.beep_ = [](BeepKind kind) { Beep(kind); };
+  return d;
 }
 
-bool TheApp::NewDocument() {
-  // Only one network at a time: a second one is refused without a word.
-  if (doc_) return true;
-  auto host = MakeHost(*this, [this] { WakeForJobs(); });
-  if (!host->Doc().OnNewDocument()) return false;  // another network is open
-  Adopt(std::move(host));
-  OpenView(ViewKind::Options);
-  return true;
-}
-
-bool TheApp::OpenDocument(const QString& path) {
-  if (!AcceptDocumentName(path)) return false;
-  if (doc_) return false;
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  auto host = MakeHost(*this, [this] { WakeForJobs(); });
-  Result opened;
-  {
-    WaitCursor wait;
-    opened = host->Doc().OnOpenDocument(absolute.toStdWString());
-  }
-  Beep(opened ? BeepKind::Information : BeepKind::Error);
-  if (!opened) {
-    const QString reason = QFileInfo::exists(absolute)
-                               ? AppText("CTW_Open_unreadable", "The file is not a readable network document.")
-                               : AppText("CTW_Open_missing", "The file does not exist.");
-    // A file that no longer opens leaves the recent-file list rather than fail there again.
-    QString dropped;
-    if (recent_.Drop(absolute)) {
-      recent_.Save();
-      dropped = "\n" + AppText("CTW_Recent_dropped", "It has been removed from the recent file list.");
-    }
-    ShowMessage(frame_.get(),
-                AppText("CTW_Open_failed", "The document cannot be opened: ") + absolute + "\n" + reason +
-                    "\n" + QString::fromStdWString(opened.Why()) + dropped,
-                MessageIcon::Stop);
-    return false;
-  }
-  recent_.Add(absolute);
-  recent_.Save();
-  Adopt(std::move(host));
-  OpenView(ViewKind::Status);
-  OpenPlotHistory(*this);
-  frame_->PostCommand(StdCmd::kWindowTile);
-  return true;
-}
-
-bool TheApp::SaveDocument() {
-  if (!doc_) return false;
-  const std::wstring path = doc_->Doc().PathName();
-  if (path.empty()) return SaveDocumentAs();
-  return SaveTo(QString::fromStdWString(path));
-}
-
-bool TheApp::SaveTo(const QString& path) {
-  Result saved;
-  {
-    WaitCursor wait;
-    saved = doc_->Doc().OnSaveDocument(path.toStdWString());
-  }
-  Beep(saved ? BeepKind::Information : BeepKind::Error);
-  // The reason is shown: an empty box left people guessing.
-  if (!saved) {
-    ShowMessage(frame_.get(),
-                AppText("CTW_Save_failed", "The document cannot be saved: ") + path + "\n" +
-                    QString::fromStdWString(saved.Why()),
-                MessageIcon::Stop);
-  }
-  return saved.ok();
-}
-
-bool TheApp::SaveDocumentAs() {
-  if (!doc_) return false;
-  FileRequest request;
-  request.mode_ = FileRequest::Mode::Save;
-  request.title_ = AppText("CTW_ID_FILE_SAVE_AS", "Save As").remove(QLatin1Char('&'));
-  request.filters_ = kinds_.FileFilters();
-  const DocString& strings = kinds_.Get(ViewKind::Options).Strings();
-  const QString firstExt = strings.Get(DocString::FilterExt).section(';', 0, 0);
-  QString proposed = QString::fromStdWString(doc_->Doc().PathName());
-  if (proposed.isEmpty()) {
-    QString title = doc_->Title();
-    const qsizetype cut = title.indexOf(QRegularExpression(QStringLiteral("[:/\\\\]")));
-    if (cut >= 0) title.truncate(cut);
-    proposed = title + firstExt;
-  }
-  request.proposed_ = proposed;
-  request.suffix_ = firstExt.mid(1);
-  const QString path = ChooseFile(frame_.get(), request);
-  if (path.isEmpty()) return false;
-  if (!AcceptDocumentName(path)) return false;
-  // A failed save leaves the file as it was (it is replaced whole or not at all), so there
-  // is nothing half-written to delete, and deleting would lose the document that was there.
-  if (!SaveTo(path)) return false;
-  recent_.Add(path);
-  recent_.Save();
-  SetAllText();
-  return true;
-}
-
-bool TheApp::CloseDocument() {
-  if (!doc_) return true;
-  VlxDoc& doc = doc_->Doc();
-  if (doc.IsOpen() && doc.RxEnabled() && !doc.Access()) {
-    Beep(BeepKind::Error);
-    return false;
-  }
-  if (doc.Modified()) {
-    const QString text = AppText("CTW_Save_changes", "Save changes to ") + doc_->Title() + QStringLiteral("?");
-    switch (ShowMessage(frame_.get(), text, MessageIcon::Question, MessageButtons::YesNoCancel)) {
-      case MessageAnswer::Yes:
-        if (!SaveDocument()) return false;
-        break;
-      case MessageAnswer::No:
-        break;
-      default:
-        return false;
-    }
-  }
-  {
-    WaitCursor wait;
-    if (!doc.OnCloseDocument()) return false;
-  }
-  Discard();
-  return true;
+DocWindows TheApp::Windows() {
+  DocWindows w;
+  w.make_ = [this] { return MakeHost(*this, [this] { WakeForJobs(); }); };
+  w.adopt_ = [this](DocHost& host, bool opened) { Adopt(host, opened); };
+  w.discard_ = [this](DocHost& host) { Discard(host); };
+  w.changed_ = [this] { SetAllText(); };
+  w.recentChanged_ = [this] { recent_.Save(); };
+  w.filters_ = [this] { return kinds_.FileFilters(); };
+  w.extension_ = [this] {
+    return kinds_.Get(ViewKind::Options).Strings().Get(DocString::FilterExt).section(QLatin1Char(';'), 0, 0);
+  };
+  return w;
 }
 
 void TheApp::OpenView(ViewKind kind, const boost::any& context) {
-  if (!doc_) return;
+  DocHost* doc = Document();
+  if (doc == nullptr) return;
   if (!ViewKinds::Available(kind)) NotAvailableYet();
-  frame_->OpenView(kinds_.Get(kind), *doc_, context);
+  frame_->OpenView(kinds_.Get(kind), *doc, context);
   RefreshCaptions();
   RefreshChildPanes();
 }
@@ -395,13 +285,19 @@ void TheApp::Message(const QString& text) {
   if (frame_) frame_->SetMessage(text);
 }
 
+void TheApp::Refuse(const Result& result) {
+  if (result) return;
+  Beep(BeepKind::Error);
+  Message(ReasonText(result));
+}
+
 void TheApp::NotAvailableYet() {
   Message(AppText("CTW_Not_available_yet", "This window is not available yet"));
 }
 
 void TheApp::RefreshChildPanes() {
   if (!frame_) return;
-  const VlxDoc* doc = doc_ ? &doc_->Doc() : nullptr;
+  const VlxDoc* doc = Document() != nullptr ? &Document()->Doc() : nullptr;
   const QString rx = doc != nullptr && doc->RxEnabled() ? QStringLiteral("RX") : QString();
   const QString log = doc == nullptr                      ? QString()
                       : doc->LoggedIn(Role::Supervisor) ? QStringLiteral("LOG2")
@@ -430,22 +326,42 @@ void TheApp::OnDocSignal(int /*address*/, int signal) {
   }
 }
 
-void TheApp::InstrumentUserManual() { StartHelp(Cmd::kUserManuals, DataFolder()); }
+namespace {
 
-void TheApp::NorvaneMonitorHelp() { StartHelp(Cmd::kProgramHelp, DataFolder()); }
+std::string SearchPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "";
+}
+
+}  // namespace
+
+OpenerDialogs TheApp::Openers() {
+  OpenerDialogs ui;
+  ui.confirm_ = [this](const QString& question) {
+    return ShowMessage(frame_.get(), question, MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+  };
+  ui.box_ = [this](const QString& text) {
+    Beep(BeepKind::Error);
+    ShowMessage(frame_.get(), text, MessageIcon::Stop);
+  };
+  return ui;
+}
+
+void TheApp::InstrumentUserManual() { RunHelp(Cmd::kUserManuals, DataFolder(), SearchPath(), Openers()); }
+
+void TheApp::NorvaneMonitorHelp() { RunHelp(Cmd::kProgramHelp, DataFolder(), SearchPath(), Openers()); }
+
+void TheApp::ModifyAlarm() {
+  DocHost* doc = Document();
+  if (doc == nullptr) return;
+  ModifyTheAlarm(doc->Doc().Folder(), DataFolder() / "Scripts" / kAlarmScript,
+                 AlarmEditorCommand(::isatty(STDIN_FILENO) == 1, std::getenv("VISUAL"), std::getenv("EDITOR")),
+                 SearchPath(), Openers());
+}
 
 void TheApp::ExitInstance() {
   remote_.Stop();
-  if (doc_) {
-    docSignal_.disconnect();
-    frame_->CloseViewsOf(*doc_);
-    try {
-      doc_->Doc().CloseNow();
-    } catch (const std::exception& e) {
-      ErrorLog() << TimeStampText() << " Error while closing the document: " << e.what() << "\n";
-    }
-    doc_.reset();
-  }
+  docs_.CloseNow();
   frame_.reset();
   ActivityLog() << "\n" << TimeStampText() << " Application stop in TheApp::ExitInstance()\n";
   FlushProcessLogs();
@@ -471,6 +387,8 @@ void AnswerUnattended() {
 int RunWindowed(int argc, char** argv, const std::optional<std::string>& http) {
   FrameworkApp qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("norvane-monitor"));
+  // Each beep its own sound of the desktop's theme; the bell where there is none.
+  SetBeepPlayer(DesktopSoundPlayer());
   if (qEnvironmentVariableIsSet("NORVANE_UNATTENDED")) AnswerUnattended();
 
   InstanceLock lock;
@@ -502,20 +420,9 @@ int RunWindowed(int argc, char** argv, const std::optional<std::string>& http) {
     FlushProcessLogs();
     return 1;
   }
-  int code = 0;
-  // The dispatch guard logs a handler's exception; one escaping the loop itself is logged
-  // the same way and the loop is entered again.
-  for (;;) {
-    try {
-      code = QApplication::exec();
-      break;
-    } catch (const std::exception& e) {
-      LogLoopError(e);
-    } catch (...) {
-      LogLoopErrorUnspecified();
-    }
-    Beep(BeepKind::Default);
-  }
+  // Every event is dispatched under the guard (FrameworkApp::notify), which logs a
+  // handler's exception, beeps and goes on: none reaches the loop itself.
+  const int code = QApplication::exec();
   app.ExitInstance();
   return code;
 }

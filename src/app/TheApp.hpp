@@ -1,7 +1,8 @@
 #pragma once
-// The windowed program: its start-up in a fixed order, the application's commands (new,
-// open, recent files, help, About), the one open network document and its views, and the
-// shutdown. The document's own commands are in DocCommands.
+// The windowed program: its start-up in a fixed order, the main loop and the shutdown, the
+// application's commands (help, About) and the views of the one network document. The
+// document's life cycle (new, open, save, close, recent files) is DocController's; the
+// document's own commands are in DocCommands.
 
 #include <QObject>
 #include <QStringList>
@@ -12,6 +13,8 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include "app/DocController.hpp"
+#include "app/HelpLaunchers.hpp"
 #include "app/ViewKinds.hpp"
 #include "framework/CommandMap.hpp"
 #include "framework/RecentFileList.hpp"
@@ -40,17 +43,10 @@ class TheApp : public CommandMap {
   MdiMainFrame& Frame() { return *frame_; }
   ViewKinds& Kinds() { return kinds_; }
   // The open document, or null.
-  DocHost* Document() { return doc_.get(); }
+  DocHost* Document() { return docs_.Document(); }
   const RecentFileList& Recent() const { return recent_; }
-
-  // Life cycle of the one document. Each reports to the user itself.
-  bool NewDocument();
-  bool OpenDocument(const QString& path);
-  bool SaveDocument();
-  bool SaveDocumentAs();
-  // False when the document stays open (periodic reception on and no access, or the person
-  // cancelled the save question).
-  bool CloseDocument();
+  // New, Open, Save, Save As, Close of the one document.
+  DocController& Docs() { return docs_; }
 
   // The main window's close: never by the close box while a network is open; the exit
   // command closes the document first.
@@ -61,12 +57,18 @@ class TheApp : public CommandMap {
   void OpenView(ViewKind kind, const boost::any& context = {});
   // Pane 0 of the main frame.
   void Message(const QString& text);
+  // A refused command: the error beep, and the reason in the status line.
+  void Refuse(const Result& result);
   void NotAvailableYet();
   // Every visible text again, after a language change.
   void SetAllText();
   // The help scripts beside the program.
   void InstrumentUserManual();
   void NorvaneMonitorHelp();
+  // "Modify the alarm program" for the open document.
+  void ModifyAlarm();
+  // The question and the message box of the commands that hand a file to the desktop.
+  OpenerDialogs Openers();
 
  private:
   void InstallCommands();
@@ -75,22 +77,20 @@ class TheApp : public CommandMap {
   void RefreshCaptions();
   void OnDocSignal(int address, int signal);
   void WakeForJobs();
-  bool Adopt(std::unique_ptr<DocHost> host);
-  // A path named .vlxd or .vlx; anything else is refused with the error beep and a message.
-  bool AcceptDocumentName(const QString& path);
-  // Saves the open document there, under the wait cursor; beeps, and says why it failed.
-  bool SaveTo(const QString& path);
-  void Discard();
+  DocDialogs Dialogs();
+  DocWindows Windows();
+  void Adopt(DocHost& host, bool opened);
+  void Discard(DocHost& host);
 
   ViewKinds kinds_;
   RecentFileList recent_;
   std::unique_ptr<MdiMainFrame> frame_;
-  std::unique_ptr<DocHost> doc_;
+  DocController docs_;
   boost::signals2::scoped_connection docSignal_;
   // Set by any thread that woke the loop for document jobs, cleared by the GUI thread
   // before it runs them; one queued wake-up at a time.
   std::shared_ptr<std::atomic<bool>> wakePending_;
-  // After doc_: its snapshot publisher goes before the document does.
+  // After docs_: its snapshot publisher goes before the document does.
   RemoteStatus remote_;
 
   friend int RunWindowed(int argc, char** argv, const std::optional<std::string>& http);

@@ -265,7 +265,7 @@ void VlxDoc::Stop() {
 
 template <class Load>
 Result VlxDoc::OpenWith(Load&& load) {
-  if (!Claim()) return Result::Fail(L"another document is open");
+  if (!Claim()) return Result::Fail(Reason::OtherOpen, L"another document is open");
   try {
     // Filled before the threads start: they must never see a network being replaced.
     auto fresh = std::make_shared<VlxDocF>();
@@ -306,7 +306,7 @@ Result VlxDoc::OnOpenDocument(const std::wstring& path) {
     if (!ok) {
       if (why.empty()) why = "cannot read " + ToUtf8(path);
       ErrorLog() << TimeStampText() << " Opening document named: " << path << " failed: " << why << "\n";
-      return Result::Fail(FromUtf8(why));
+      return Result::Fail(Reason::InputOutput, FromUtf8(why));
     }
     SetPath(path);
     SetCurrentLanguage(static_cast<int>(loaded.pIStd_->lng_));
@@ -321,7 +321,7 @@ Result VlxDoc::Paused(const char* what, Change&& change) {
   if (!pause.Taken()) {
     ErrorLog() << TimeStampText() << " " << what << " refused: the serial line is still busy after "
                << static_cast<long long>(setup_.pause_.limit_.count() / 1000) << " s\n";
-    return Result::Fail(kLineBusyText);
+    return Result::Fail(Reason::LineBusy, kLineBusyText);
   }
   return change();
 }
@@ -335,14 +335,14 @@ const wchar_t* const kNoNode = L"no instrument at that address";
 }  // namespace
 
 Result VlxDoc::OnSaveDocument(const std::wstring& path) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
   ActivityEntry(L"Saving document named: ", path);
   // Saving first reconciles the copy links, a change of node options.
   Result done = Paused("Saving the document", [&] {
     std::string why;
     const bool ok = IsLegacyPath(path) ? SaveLegacyDocument(*content_, path, &why)
                                        : PortableSerialize(*content_, path, true, &why);
-    return ok ? Result::Ok() : Result::Fail(why.empty() ? L"the file cannot be written" : FromUtf8(why));
+    return ok ? Result::Ok() : Result::Fail(Reason::InputOutput, why.empty() ? L"the file cannot be written" : FromUtf8(why));
   });
   if (done) {
     Std().modified_ = false;
@@ -355,7 +355,7 @@ Result VlxDoc::OnSaveDocument(const std::wstring& path) {
 
 Result VlxDoc::OnCloseDocument() {
   if (!IsOpen()) return Result::Ok();
-  if (RxEnabled() && !Access()) return Result::Fail(kNoAccess);
+  if (RxEnabled() && !Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   CloseNow();
   return Result::Ok();
 }
@@ -414,7 +414,7 @@ bool VlxDoc::NeedsPassword(Role role) const {
 }
 
 Result VlxDoc::LogIn(Role role, const std::wstring& typed) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
   VlxDocIStd& s = Std();
   const std::wstring& stored = role == Role::User ? s.pass_ : s.passSup_;
   const bool ok = stored.empty() || typed == stored;
@@ -431,7 +431,7 @@ void VlxDoc::LogOut(Role role) {
 
 Result VlxDoc::ChangePassword(Role role, const std::wstring& old, const std::wstring& fresh,
                               const std::wstring& confirm) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
   VlxDocIStd& s = Std();
   std::wstring& stored = role == Role::User ? s.pass_ : s.passSup_;
   // Marked modified also when refused, as the password commands always did.
@@ -482,8 +482,8 @@ std::optional<InstrPars> VlxDoc::LatestValues(int address) const {
 }
 
 Result VlxDoc::AddInstrument(int address, const std::wstring& code) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   if (address < 1 || address > 255) return Result::Fail(L"not an instrument address");
   MAP& map = Std().net_.Map();
   if (map.IsPresent(address)) return Result::Fail(L"the address is in use");
@@ -504,8 +504,8 @@ Result VlxDoc::AddInstrument(int address, const std::wstring& code) {
 }
 
 Result VlxDoc::RemoveInstrument(int address) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   MAP& map = Std().net_.Map();
   if (!map.IsPresent(address)) return Result::Fail(kNoNode);
   Result done = Paused("Removing an instrument", [&] {
@@ -519,8 +519,8 @@ Result VlxDoc::RemoveInstrument(int address) {
 }
 
 Result VlxDoc::EditNode(int address, const Node& edited) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   if (NodeAt(address) == nullptr) return Result::Fail(kNoNode);
   if (NodeAt(address)->Code() != edited.Code()) return Result::Fail(L"the edited node is of another model");
   // What a load would refuse is never stored.
@@ -568,8 +568,8 @@ std::optional<InstrParValues> VlxDoc::LoadNodeSettings(int address, const Settin
 }
 
 Result VlxDoc::PostNetworkCommand(std::function<void()> command) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Std().net_.PostCommand(std::move(command))) return Result::Fail(L"the command queue is full");
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Std().net_.PostCommand(std::move(command))) return Result::Fail(Reason::LineBusy, L"the command queue is full");
   return Result::Ok();
 }
 
@@ -578,8 +578,8 @@ Result VlxDoc::PostNetworkCommand(std::function<void()> command) {
 NetOptions VlxDoc::NetworkOptions() const { return IsOpen() ? Std().net_.Options() : NetOptions{}; }
 
 Result VlxDoc::SetNetworkOptions(const NetOptions& options) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   Result done = Paused("Changing the network options", [&] {
     Std().net_.SetOptions(options);
     return Result::Ok();
@@ -591,8 +591,8 @@ Result VlxDoc::SetNetworkOptions(const NetOptions& options) {
 bool VlxDoc::RxEnabled() const { return IsOpen() && Std().net_.RxEn(); }
 
 Result VlxDoc::ToggleRx() {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   InstrNetOpt& net = Std().net_;
   const bool now = !net.RxEn();
   net.SetRxEn(now);
@@ -605,8 +605,8 @@ Result VlxDoc::ToggleRx() {
 bool VlxDoc::Troubleshooting() const { return IsOpen() && Std().net_.Troubleshoot(); }
 
 Result VlxDoc::ToggleTroubleshoot() {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   const bool now = Std().net_.ToggleTroubleshoot();
   const std::wstring text = L"\n" + TimeStampText() + L" " +
                             (now ? L"Troubleshooting serial communication set to on"
@@ -627,8 +627,8 @@ void VlxDoc::TestTheAlarm() {
 int VlxDoc::Language() const { return IsOpen() ? static_cast<int>(Std().lng_) : CurrentLanguage(); }
 
 Result VlxDoc::ChangeLanguage(int language) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   if (language < 0 || static_cast<std::size_t>(language) >= Languages().size())
     return Result::Fail(L"no such language");
   VlxDocIStd& s = Std();
@@ -653,8 +653,8 @@ ViewFont VlxDoc::Font(FontKind kind) const {
 }
 
 Result VlxDoc::SetFont(FontKind kind, const ViewFont& font) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   VlxDocIMFC& m = *content_->pIMFC_;
   GraphOptions& g = content_->pIGph_->gO_;
   DocSignal signal = DocSignal::GraphicOption;
@@ -687,8 +687,8 @@ Result VlxDoc::SetFont(FontKind kind, const ViewFont& font) {
 GraphOptions VlxDoc::Graph() const { return IsOpen() ? content_->pIGph_->gO_ : GraphOptions{}; }
 
 Result VlxDoc::SetGraphOptions(const GraphOptions& options) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   content_->pIGph_->gO_ = options;
   Std().modified_ = true;
   Emit(0, DocSignal::GraphicOption);
@@ -698,8 +698,8 @@ Result VlxDoc::SetGraphOptions(const GraphOptions& options) {
 int VlxDoc::RowsPerColumn() const { return IsOpen() ? Std().prgRows_.v_ : CI_Prg_Rows; }
 
 Result VlxDoc::SetRowsPerColumn(int rows) {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   if (rows < 1) return Result::Fail(L"rows per column must be 1 or more");
   Std().prgRows_.v_ = rows;
   Std().modified_ = true;
@@ -710,8 +710,8 @@ Result VlxDoc::SetRowsPerColumn(int rows) {
 bool VlxDoc::IntervalsAsDhms() const { return IsOpen() ? Std().tm_dhms_.v_ : CB_Time_As_ddhhmmss; }
 
 Result VlxDoc::ToggleIntervalDisplay() {
-  if (!IsOpen()) return Result::Fail(kNotOpen);
-  if (!Access()) return Result::Fail(kNoAccess);
+  if (!IsOpen()) return Result::Fail(Reason::NotOpen, kNotOpen);
+  if (!Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
   Std().tm_dhms_.v_ = !Std().tm_dhms_.v_;
   Std().modified_ = true;
   Emit(0, DocSignal::RowsPerColumn);

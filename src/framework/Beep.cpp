@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <canberra.h>
+
 #include <exception>
 #include <mutex>
 
@@ -48,6 +50,39 @@ BeepPlayer SetBeepPlayer(BeepPlayer next) {
   BeepPlayer previous = std::move(player);
   player = std::move(next);
   return previous;
+}
+
+const char* BeepSoundName(BeepKind kind) {
+  switch (kind) {
+    case BeepKind::Information:
+      return "dialog-information";
+    case BeepKind::Warning:
+      return "dialog-warning";
+    case BeepKind::Error:
+      return "dialog-error";
+    case BeepKind::Default:
+      break;
+  }
+  return "bell";
+}
+
+BeepPlayer DesktopSoundPlayer() {
+  // One context for the process, made at the first beep (GUI thread only, as is the player).
+  return [](BeepKind kind) {
+    static ca_context* context = [] {
+      ca_context* made = nullptr;
+      if (ca_context_create(&made) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
+      ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Norvane Monitor", CA_PROP_APPLICATION_ID,
+                              "norvane-monitor", nullptr);
+      if (ca_context_open(made) != CA_SUCCESS) {
+        ca_context_destroy(made);
+        return static_cast<ca_context*>(nullptr);
+      }
+      return made;
+    }();
+    if (context == nullptr) return false;
+    return ca_context_play(context, 0, CA_PROP_EVENT_ID, BeepSoundName(kind), nullptr) == CA_SUCCESS;
+  };
 }
 
 }  // namespace Velmara

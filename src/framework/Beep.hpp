@@ -1,5 +1,6 @@
 #pragma once
-// The four beeps: the system beep, or a short sound where the program configured one.
+// The four beeps: each its own sound of the desktop's sound theme where the program
+// installed the desktop player, the plain bell otherwise.
 
 #include <functional>
 
@@ -15,5 +16,12 @@ using BeepPlayer = std::function<bool(BeepKind kind)>;
 void Beep(BeepKind kind);
 // Installs the sound of the beeps (null: the system beep) and returns the one it replaces.
 BeepPlayer SetBeepPlayer(BeepPlayer player);
+
+// The freedesktop sound name of a beep: "bell", "dialog-information", "dialog-warning",
+// "dialog-error".
+const char* BeepSoundName(BeepKind kind);
+// Plays BeepSoundName through the desktop's sound theme (libcanberra); false when there is
+// no sound server or no such sound, so the bell rings instead.
+BeepPlayer DesktopSoundPlayer();
 
 }  // namespace Velmara

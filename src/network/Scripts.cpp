@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -185,9 +186,13 @@ std::vector<std::string> AlarmEditorCommand(bool terminal, const char* visual, c
 }
 
 bool EditTheAlarm(const std::filesystem::path& folder) {
+  return EditTheAlarm(folder,
+                      AlarmEditorCommand(::isatty(STDIN_FILENO) == 1, std::getenv("VISUAL"), std::getenv("EDITOR")));
+}
+
+bool EditTheAlarm(const std::filesystem::path& folder, std::vector<std::string> argv) {
+  if (argv.empty()) return false;
   const std::string script = (folder / kAlarmScript).string();
-  std::vector<std::string> argv =
-      AlarmEditorCommand(::isatty(STDIN_FILENO) == 1, std::getenv("VISUAL"), std::getenv("EDITOR"));
   std::wstring shown = FromUtf8(argv.front());
   std::vector<std::wstring> args;
   for (std::size_t i = 1; i < argv.size(); ++i) args.push_back(FromUtf8(argv[i]));
@@ -201,6 +206,43 @@ bool EditTheAlarm(const std::filesystem::path& folder) {
   const std::string program = argv.front();
   argv.push_back(script);
   return Spawn(program, argv, true);
+}
+
+std::filesystem::path FindProgram(const std::string& program, const std::string& searchPath) {
+  const auto runnable = [](const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
+  };
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return runnable(program) ? std::filesystem::path(program) : "";
+  std::size_t start = 0;
+  while (start <= searchPath.size()) {
+    const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
+    // An empty entry is the current folder, as the shell has it.
+    const std::string dir = searchPath.substr(start, end - start);
+    const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / program;
+    if (runnable(candidate)) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+ScriptCopy CreateAlarmScript(const std::filesystem::path& folder, const std::filesystem::path& example,
+                             std::string& why) {
+  namespace fs = std::filesystem;
+  const fs::path script = folder / kAlarmScript;
+  std::error_code ec;
+  if (fs::exists(script, ec) || fs::is_symlink(script, ec)) return ScriptCopy::Exists;
+  if (!fs::is_regular_file(example, ec)) return ScriptCopy::NoExample;
+  // skip_existing: a script made meanwhile by someone else stays as it is.
+  if (!fs::copy_file(example, script, fs::copy_options::skip_existing, ec) || ec) {
+    why = ec ? ec.message() : "the file appeared meanwhile";
+    return ec ? ScriptCopy::Failed : ScriptCopy::Exists;
+  }
+  fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::replace, ec);
+  return ScriptCopy::Created;
 }
 
 void TestAlarm(const CommContext& ctx) {

@@ -60,6 +60,21 @@ std::vector<std::string> AlarmEditorCommand(bool terminal, const char* visual, c
 
 // Opens folder/"alarm.bat" with AlarmEditorCommand for this process.
 bool EditTheAlarm(const std::filesystem::path& folder);
+// Opens folder/"alarm.bat" with that editor command (program first, then its arguments).
+bool EditTheAlarm(const std::filesystem::path& folder, std::vector<std::string> editor);
+
+// Where a program would be found: a name with a "/" as it is, any other name in the
+// folders of `searchPath` (a $PATH value) in their order; empty when there is no such
+// executable file.
+std::filesystem::path FindProgram(const std::string& program, const std::string& searchPath);
+
+// What CreateAlarmScript did.
+enum class ScriptCopy { Created, Exists, NoExample, Failed };
+
+// Makes folder/"alarm.bat" a copy of the example script, executable by its owner. An
+// existing script is never replaced. `why` gets the system's reason on Failed.
+ScriptCopy CreateAlarmScript(const std::filesystem::path& folder, const std::filesystem::path& example,
+                             std::string& why);
 
 // The "Test the alarm program" command: on, type 0, address 0, "test room", code 0,
 // "test alarm", through the network's alarm hook (the script when none is set).

@@ -1,8 +1,10 @@
 #include "views/FormLoad.hpp"
 
 #include <exception>
+#include <vector>
 
 #include "catalogue/DictTokens.hpp"
+#include "catalogue/Dictionary.hpp"
 #include "document/XmlEnvelope.hpp"
 #include "views/FormEntry.hpp"
 #include "values/ValueText.hpp"
@@ -40,6 +42,31 @@ void KeepOwnAddress(const ParList& params, InstrParValues& settings, int address
   }
 }
 
+std::wstring MixRefusedMessage(const Node& node, bool settingsReceived, bool supervisor) {
+  constexpr std::size_t kNamed = 5;
+  std::vector<std::wstring> names;
+  std::size_t notFree = 0;
+  const ParList& pars = node.Params();
+  const auto& frm = node.VIPOFrm();
+  for (std::size_t i = 0; i < pars.size() && i < frm.size(); ++i) {
+    if (!pars[i]->IsSet() || frm[i].frmFreeOpt_) continue;
+    if (++notFree > kNamed) continue;
+    names.push_back(frm[i].frmTextOpt_.empty() ? pars[i]->DialogText() : frm[i].frmTextOpt_);
+  }
+  std::vector<std::wstring> parts;
+  if (!settingsReceived) parts.push_back(Translate(CTW_Mix_No_Settings));
+  if (!supervisor) parts.push_back(Translate(CTW_Mix_No_Supervisor));
+  if (notFree > 0) {
+    std::wstring list;
+    for (const std::wstring& name : names) list += (list.empty() ? L"" : L", ") + name;
+    if (notFree > kNamed) list += L" (+" + std::to_wstring(notFree - kNamed) + L")";
+    parts.push_back(FormText(CTW_Mix_Not_Free, {list}));
+  }
+  std::wstring why;
+  for (const std::wstring& part : parts) why += (why.empty() ? L"" : L"; ") + part;
+  return FormText(CTW_Mix_Refused, {why});
+}
+
 FormLoadResult LoadFormSettings(const Node& node, int address, bool supervisor,
                                 const SettingsUi& ui) {
   FormLoadResult result;
@@ -66,6 +93,7 @@ FormLoadResult LoadFormSettings(const Node& node, int address, bool supervisor,
   const InstrParValues* old = node.SettingsValid() ? &current : nullptr;
   if (!MixSettings(node, old, loaded, result.settings_, supervisor)) {
     result.settings_.clear();
+    result.message_ = MixRefusedMessage(node, old != nullptr, supervisor);
     return result;
   }
   KeepOwnAddress(node.Params(), result.settings_, address);

@@ -25,6 +25,12 @@ FormLoadResult LoadFormSettings(const Node& node, int address, bool supervisor,
 // "The settings file is for model X; this instrument is model Y. Nothing was loaded."
 std::wstring OtherModelMessage(const std::wstring& fileModel, const std::wstring& ownModel);
 
+// Why a sound file could not be mixed into the instrument's settings, naming what stopped
+// it: "Nothing was loaded: no settings have been received from the instrument yet; you have
+// no supervisor rights; these fields are not free: Setpoint, Band." Only the conditions that
+// hold are named; at most five fields, then how many more ("(+2)").
+std::wstring MixRefusedMessage(const Node& node, bool settingsReceived, bool supervisor);
+
 // Sets every IsMaNetAdd setting of the values (settings order) to the address.
 void KeepOwnAddress(const ParList& params, InstrParValues& settings, int address);
 

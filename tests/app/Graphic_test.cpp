@@ -419,11 +419,11 @@ TEST(Graphic, OpeningADocumentShowsTheLastDayOfEveryFollowedInstrument) {
   ASSERT_TRUE(app.InitInstance({"-nologo"}));
   {
     ScopedModalResponder dontSave([](QDialog&) { return static_cast<int>(QMessageBox::No); });
-    ASSERT_TRUE(app.CloseDocument());
+    ASSERT_TRUE(app.Docs().Close());
   }
   const fs::path path = SaveFollowedPlant(dir.Path());
 
-  ASSERT_TRUE(app.OpenDocument(QString::fromStdString(path.string())));
+  ASSERT_TRUE(app.Docs().Open(QString::fromStdString(path.string())));
 
   std::vector<GphView*> views;
   for (MdiChildFrame* child : app.Frame().Children())
@@ -444,7 +444,7 @@ TEST(Graphic, EndToEndTheDemoNetworkRegistersAndViewGraphicPlotsIt) {
   ASSERT_TRUE(app.InitInstance({"-nologo"}));
   {
     ScopedModalResponder dontSave([](QDialog&) { return static_cast<int>(QMessageBox::No); });
-    ASSERT_TRUE(app.CloseDocument());
+    ASSERT_TRUE(app.Docs().Close());
   }
   std::string error;
   auto room7 = Sim::ModelInstrument::Build(L"K633B1", 7, 1, error);
@@ -473,7 +473,7 @@ TEST(Graphic, EndToEndTheDemoNetworkRegistersAndViewGraphicPlotsIt) {
     doc.pIStd_->net_.SetRxEn(true);
     ASSERT_TRUE(PortableSerialize(doc, FromUtf8(path.string()), true));
   }
-  ASSERT_TRUE(app.OpenDocument(QString::fromStdString(path.string())));
+  ASSERT_TRUE(app.Docs().Open(QString::fromStdString(path.string())));
   const fs::path log = dir / MasterLogFileName(7);
   // The first registration of readings (" : "; settings lines have " ; ").
   std::string live;

@@ -76,7 +76,7 @@ TEST(PlantHour, EveryReadingOfTheMasterLogReachesHistoryWorkbookAndGraph) {
   // The windowed program, here for the graph; its start loads the catalogue.
   TheApp app;
   ASSERT_TRUE(app.InitInstance({"-nologo"}));
-  ASSERT_TRUE(app.CloseDocument());
+  ASSERT_TRUE(app.Docs().Close());
   const fs::path program = VT::InstallProgram(dir / "prog", true);
   const fs::path tool = VT::InstallProgram(dir / "prog", true, "norvane-tool");
   // Readings received every second and registered every 2 s, settings registered every
@@ -119,7 +119,7 @@ TEST(PlantHour, EveryReadingOfTheMasterLogReachesHistoryWorkbookAndGraph) {
   std::vector<long> sheetTimes;
   for (int row = 3; row < (book.sheets.empty() ? 0 : book.sheets[0].rows); ++row)
     sheetTimes.push_back(static_cast<long>(book.At(0, row, 0)->number));
-  ASSERT_TRUE(app.OpenDocument(QString::fromStdString(document.string())));
+  ASSERT_TRUE(app.Docs().Open(QString::fromStdString(document.string())));
   GphView* view = NewGraphic(app, GraphViewInfo{7, from, to, false, false});
   ASSERT_NE(view, nullptr);
   VT::SpinUntil([&] { return view->Canvas().HasPlot(); }, 5000);

@@ -171,7 +171,7 @@ TEST(TheApp, ClosingTheDocumentBringsBackTheMainMenu) {
   Started s;
   Answers dontSave;
 
-  const bool closed = s.app.CloseDocument();
+  const bool closed = s.app.Docs().Close();
 
   EXPECT_TRUE(closed);
   EXPECT_EQ(s.app.Document(), nullptr);
@@ -192,7 +192,7 @@ Trace Observe(Started& s, int id, const Answers& answers) {
           s.app.Frame().Status().PaneText(0)};
 }
 
-TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
+TEST(TheApp, GuardedCommandsNeedALoginAndSayWhyWhenRefused) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
   ASSERT_TRUE(s.Doc().AddInstrument(7, InstrCodes().front()));
@@ -213,7 +213,10 @@ TEST(TheApp, GuardedCommandsNeedALoginAndBeepWhenRefused) {
 
     s.app.Frame().RunCommand(id);
 
-    EXPECT_EQ(Observe(s, id, answers), before);
+    // Nothing changes but the status line, which says what to do.
+    Trace refused = before;
+    refused.message = QStringLiteral("Log in first: Edit, User login");
+    EXPECT_EQ(Observe(s, id, answers), refused);
     ASSERT_EQ(beeps.Kinds().size(), beepsBefore + 1);
     EXPECT_EQ(beeps.Kinds().back(), BeepKind::Error);
   }
@@ -325,11 +328,11 @@ TEST(TheApp, ARecentFileThatNoLongerOpensLeavesTheListSayingSo) {
   Started s;
   {
     ScopedFileResponder chooser([&](const FileRequest&) { return path; });
-    ASSERT_TRUE(s.app.SaveDocumentAs());
+    ASSERT_TRUE(s.app.Docs().SaveAs());
   }
-  ASSERT_TRUE(s.app.CloseDocument());
-  ASSERT_TRUE(s.app.OpenDocument(path));
-  ASSERT_TRUE(s.app.CloseDocument());
+  ASSERT_TRUE(s.app.Docs().Close());
+  ASSERT_TRUE(s.app.Docs().Open(path));
+  ASSERT_TRUE(s.app.Docs().Close());
   const auto listed = [&] {
     const auto& paths = s.app.Recent().Paths();
     return std::find(paths.begin(), paths.end(), path) != paths.end();
@@ -392,6 +395,32 @@ TEST(TheApp, GraphLineThicknessAndDateAngleTakeTenthsWithinTheirRanges) {
   }
 }
 
+// Only one network at a time: File, New and File, Open say so in a box, before any file
+// dialog, and leave the open network alone.
+TEST(TheApp, NewAndOpenWithANetworkOpenSayWhyInABox) {
+  Velmara::Test::BeepRecorder beeps;
+  Started s;
+  DocHost* open = s.app.Document();
+  QStringList boxes;
+  int fileDialogs = 0;
+  ScopedModalResponder person([&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) boxes << box->text();
+    return static_cast<int>(QMessageBox::Ok);
+  });
+  ScopedFileResponder files([&](const FileRequest&) {
+    ++fileDialogs;
+    return QString();
+  });
+
+  s.app.Frame().RunCommand(StdCmd::kFileNew);
+  s.app.Frame().RunCommand(StdCmd::kFileOpen);
+
+  EXPECT_EQ(boxes, (QStringList{"Close the open network first", "Close the open network first"}));
+  EXPECT_EQ(fileDialogs, 0);
+  EXPECT_EQ(s.app.Document(), open);
+  EXPECT_EQ(beeps.Kinds(), (std::vector<BeepKind>{BeepKind::Error, BeepKind::Error}));
+}
+
 TEST(TheApp, TheCloseBoxDoesNothingWhileADocumentIsOpen) {
   Started s;
   Answers dontSave;
@@ -413,7 +442,7 @@ TEST(TheApp, ClosingWithReceptionOnNeedsAccess) {
   ASSERT_TRUE(s.Doc().ChangePassword(Role::User, L"", L"secret", L"secret"));
   Answers dontSave;
 
-  const bool closed = s.app.CloseDocument();
+  const bool closed = s.app.Docs().Close();
 
   EXPECT_FALSE(closed);
   EXPECT_NE(s.app.Document(), nullptr);
@@ -447,7 +476,7 @@ TEST(TheApp, AFailedSaveAsLeavesTheFileThatWasThere) {
   }
   ScopedFileResponder chooser([&](const FileRequest&) { return path; });
 
-  const bool saved = s.app.SaveDocumentAs();
+  const bool saved = s.app.Docs().SaveAs();
 
   QFile kept(path);
   EXPECT_FALSE(saved);
@@ -463,7 +492,7 @@ TEST(TheApp, AnAbsolutePathOnTheCommandLineOpensThatDocument) {
   {
     Started s;
     ScopedFileResponder chooser([&](const FileRequest&) { return path; });
-    ASSERT_TRUE(s.app.SaveDocumentAs());
+    ASSERT_TRUE(s.app.Docs().SaveAs());
   }
   TheApp app;
 
@@ -541,7 +570,7 @@ TEST_P(OpenRefusal, LeavesTheProgramRunningWithoutAHalfOpenDocument) {
   Velmara::Test::BeepRecorder beeps;
   Started s;
   Answers dontSave;
-  ASSERT_TRUE(s.app.CloseDocument());
+  ASSERT_TRUE(s.app.Docs().Close());
   const OpenCase& c = GetParam();
   const QString path = QDir::temp().filePath(QString("nv-open-%1-%2").arg(QCoreApplication::applicationPid()).arg(c.name));
   if (c.exists) {
@@ -555,7 +584,7 @@ TEST_P(OpenRefusal, LeavesTheProgramRunningWithoutAHalfOpenDocument) {
     return static_cast<int>(QMessageBox::Ok);
   });
 
-  const bool opened = s.app.OpenDocument(path);
+  const bool opened = s.app.Docs().Open(path);
 
   EXPECT_FALSE(opened);
   EXPECT_EQ(s.app.Document(), nullptr);

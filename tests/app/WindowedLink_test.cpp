@@ -46,14 +46,14 @@ TEST(WindowedLink, TheStatusViewShowsTheRowOfAnAnsweringInstrument) {
   // The program starts on a new document, with the catalogue the network needs.
   TheApp app;
   ASSERT_TRUE(app.InitInstance({"-nologo"}));
-  ASSERT_TRUE(app.CloseDocument());
+  ASSERT_TRUE(app.Docs().Close());
   // A network of one instrument with periodic reception on.
   const fs::path document = dir.Path() / "plant.vlxd";
   const Velmara::Test::SimulatedPlant plant(document);
   ASSERT_EQ(plant.Error(), "");
   const PortOverride port(plant.DevicePath());
 
-  ASSERT_TRUE(app.OpenDocument(QString::fromStdString(document.string())));
+  ASSERT_TRUE(app.Docs().Open(QString::fromStdString(document.string())));
   ASSERT_NE(app.Document(), nullptr);
   VlxDoc& doc = app.Document()->Doc();
   auto* view = app.Frame().findChild<StsView*>();
@@ -79,7 +79,7 @@ TEST(WindowedLink, TheStatusViewShowsTheRowOfAnAnsweringInstrument) {
   const QImage shown = view->viewport()->grab().toImage();
   EXPECT_GT(GreenPixels(shown, rowRect), 20);
 
-  app.CloseDocument();
+  app.Docs().Close();
   app.ExitInstance();
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -126,6 +129,19 @@ TEST(Beep, PlayerThatFailsOrThrowsFallsBackWithoutHarm) {
   SetBeepPlayer(std::move(previous));
 
   EXPECT_EQ(calls, 2);
+}
+
+// Each kind its own sound of the desktop's theme, so a refusal never sounds like a success.
+TEST(Beep, EachKindHasItsOwnSoundName) {
+  const std::pair<BeepKind, std::string> cases[] = {
+      {BeepKind::Default, "bell"},
+      {BeepKind::Information, "dialog-information"},
+      {BeepKind::Warning, "dialog-warning"},
+      {BeepKind::Error, "dialog-error"},
+  };
+  for (const auto& [kind, name] : cases) {
+    EXPECT_EQ(BeepSoundName(kind), name) << static_cast<int>(kind);
+  }
 }
 
 TEST(Beep, BeepFromAWorkerSoundsOnTheGuiThread) {

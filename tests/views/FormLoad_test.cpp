@@ -78,7 +78,9 @@ TEST_F(FormLoadTest, WithoutOwnSettingsOnlyAnAllFreeMixSucceeds) {
 
   EXPECT_FALSE(r.ok_);
   EXPECT_TRUE(r.settings_.empty());
-  EXPECT_TRUE(r.message_.empty());
+  // Says which of the three stopped it, naming the fields that are not free.
+  EXPECT_EQ(r.message_, MixRefusedMessage(own, false, false));
+  EXPECT_EQ(boxes_, 0);
 }
 
 TEST_F(FormLoadTest, FileOfAnotherModelIsRefusedNamingBothModels) {
@@ -111,6 +113,36 @@ TEST_F(FormLoadTest, DamagedFileOrCancelGivesTheSettingsFileError) {
   EXPECT_TRUE(cancelled.message_.empty());
   EXPECT_EQ(boxes_, 2);
   EXPECT_NE(logs_.error.Text().find("length of file name==0"), std::string::npos);
+}
+
+// A K631B5 whose first five settings are free unless the case says otherwise.
+TEST_F(FormLoadTest, ARefusedMixNamesWhatStoppedIt) {
+  struct Case {
+    const char* name;
+    bool received;
+    bool supervisor;
+    bool allFree;
+    std::wstring says;
+  };
+  const Case cases[] = {
+      {"nothing received, no rights", false, false, false,
+       L"Nothing was loaded: no settings have been received from the instrument yet; you have no supervisor "
+       L"rights; these fields are not free: Alarm delay s, Network address."},
+      {"received, no rights, none free", true, false, true,
+       L"Nothing was loaded: you have no supervisor rights."},
+      {"nothing received", false, true, true, L"Nothing was loaded: no settings have been received from the instrument yet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node own(L"K631B5");
+    for (std::size_t k = 0; k < own.SettingPositions().size(); ++k) {
+      own.VIPOFrm()[own.SettingPositions()[k]].frmFreeOpt_ = c.allFree || k < 5;
+    }
+
+    EXPECT_EQ(MixRefusedMessage(own, c.received, c.supervisor), c.says);
+  }
+  Node none(L"K631B5");
+  EXPECT_NE(MixRefusedMessage(none, true, true).find(L"(+2)."), std::wstring::npos) << MixRefusedMessage(none, true, true);
 }
 
 }  // namespace
