@@ -245,6 +245,10 @@ class LogReader {
   // starts.
   bool Line(const char* begin, const char* end, std::uint64_t offset, bool noLinkBeyond, LogIndex* index,
             std::uint64_t next) {
+    if (index != nullptr)
+      completeEnd_ = next;
+    else
+      unended_ = true;
     const char* p = begin;
     long t = 0;
     const bool timed = ReadLong(p, end, t);
@@ -253,7 +257,10 @@ class LogReader {
     if (!timed || t < from_ || t <= last_) return true;
     const std::string_view line(begin, static_cast<std::size_t>(end - begin));
     if (noLinkBeyond || line.find(kNoLink) != std::string_view::npos) return true;
-    if (t > to_) return false;
+    if (t > to_) {
+      stoppedAt_ = offset;
+      return false;
+    }
 
     if (end - p < kStampRest) return true;
     p += kStampRest;
@@ -341,9 +348,28 @@ class LogReader {
     sink_.Expect(static_cast<std::size_t>(guess));
   }
 
+ public:
+  // Goes on from an earlier read that stopped at (or read every complete line up to) start,
+  // its last taken readings time being last.
+  void Resume(std::uint64_t start, long last) {
+    completeEnd_ = start;
+    last_ = last;
+    started_ = true;  // the samples are there already: no guess
+  }
+  long Last() const { return last_; }
+  // Where a later read of a later period goes on: the line that ended this read, or the end
+  // of the last complete line.
+  std::uint64_t StopOffset() const { return stoppedAt_ ? *stoppedAt_ : completeEnd_; }
+  // A last line without its line feed was passed: it may still be growing.
+  bool Unended() const { return unended_ && !stoppedAt_; }
+
+ private:
   long from_;
   long to_;
   long last_ = 0;
+  std::uint64_t completeEnd_ = 0;
+  std::optional<std::uint64_t> stoppedAt_;
+  bool unended_ = false;
   std::uint64_t fileSize_ = 0;
   std::optional<long> lastTime_;
   HistorySink& sink_;
@@ -510,7 +536,164 @@ Indexes& TheIndexes() {
   return indexes;
 }
 
+// Feeds a regular file from the last indexed line before from.
+std::string FeedIndexed(int fd, const struct stat& info, const std::filesystem::path& masterLog, LogReader& reader,
+                        long from) {
+  // Reads of one log take turns, so its index is never extended twice at once.
+  Indexes& all = TheIndexes();
+  const std::lock_guard lock(all.mutex);
+  LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
+  index.Check(fd, info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size));
+  std::string error = Feed(fd, masterLog, reader, index, index.StartFor(from));
+  index.Seal(fd);
+  return error;
+}
+
+// Keeps the samples of a follower's reads with their times since the epoch.
+class FollowSink : public HistorySink {
+ public:
+  FollowSink(std::vector<long>& times, std::vector<std::vector<double>>& values, long from)
+      : times_(times), values_(values), from_(from) {}
+  void Begin(std::size_t series) override {
+    if (values_.size() != series) values_.assign(series, {});
+  }
+  void Expect(std::size_t samples) override {
+    times_.reserve(times_.size() + samples);
+    for (auto& v : values_) v.reserve(v.size() + samples);
+  }
+  void Sample(long sinceFrom, const double* values) override {
+    times_.push_back(from_ + sinceFrom);
+    for (auto& v : values_) v.push_back(*values++);
+  }
+
+ private:
+  std::vector<long>& times_;
+  std::vector<std::vector<double>>& values_;
+  long from_;
+};
+
 }  // namespace
+
+struct HistoryFollower::State {
+  std::mutex mutex;
+  bool valid = false;
+  bool incremental = false;
+  // What the samples were read for.
+  ParList params;
+  std::vector<HistorySeries> series;
+  bool all = false;
+  std::string file;
+  dev_t device = 0;
+  ino_t inode = 0;
+  long from = 0;
+  long to = 0;
+  // Where the next read goes on, the bytes around it, and the last taken time.
+  std::uint64_t end = 0;
+  std::string marks;
+  long last = 0;
+  std::vector<long> times;  // since the epoch
+  std::vector<std::vector<double>> values;
+  std::vector<std::wstring> labels;
+};
+
+namespace {
+
+constexpr std::uint64_t kFollowMark = 64;
+
+// The file's first bytes and the bytes before end, up to kFollowMark each; empty when they
+// cannot be read.
+std::string FollowMarks(int fd, std::uint64_t end) {
+  const std::uint64_t n = std::min(kFollowMark, end);
+  std::string marks(2 * n, '\0');
+  if (n > 0 && (::pread(fd, marks.data(), n, 0) != static_cast<ssize_t>(n) ||
+                ::pread(fd, marks.data() + n, n, static_cast<off_t>(end - n)) != static_cast<ssize_t>(n)))
+    return {};
+  return "+" + marks;
+}
+
+}  // namespace
+
+HistoryFollower::HistoryFollower() : state_(std::make_unique<State>()) {}
+HistoryFollower::~HistoryFollower() = default;
+
+bool HistoryFollower::LastReadIncremental() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->incremental;
+}
+
+HistoryData HistoryFollower::Read(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                                  const std::filesystem::path& masterLog, long from, long to, bool allReadings) {
+  State& s = *state_;
+  const std::lock_guard lock(s.mutex);
+  s.incremental = false;
+  int fd;
+  do fd = ::open(masterLog.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  struct stat info {};
+  const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+  char lastByte = 0;
+  if (!regular || ::pread(fd, &lastByte, 1, info.st_size - 1) != 1 || lastByte != '\n') {
+    // Nothing to go on from: the plain read says what there is, or why not.
+    if (fd >= 0) ::close(fd);
+    s.valid = false;
+    return ReadHistory(typeParams, series, masterLog, from, to, allReadings);
+  }
+  const FdCloser closer{fd};
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const std::string file = masterLog.string();
+  const bool goOn = s.valid && s.file == file && s.params == typeParams && s.series == series &&
+                    s.all == allReadings && s.device == info.st_dev && s.inode == info.st_ino && size >= s.end &&
+                    from >= s.from && to >= s.to && FollowMarks(fd, s.end) == s.marks;
+  if (goOn) {
+    // The samples before the new period's start leave; the rest are what a read from
+    // there takes, as earlier times never decide whether a later line is taken.
+    const auto keep = std::lower_bound(s.times.begin(), s.times.end(), from);
+    const auto drop = keep - s.times.begin();
+    s.times.erase(s.times.begin(), keep);
+    for (auto& v : s.values) v.erase(v.begin(), v.begin() + drop);
+  } else {
+    s.times.clear();
+    s.values.clear();
+  }
+  std::vector<std::wstring> labels;
+  FollowSink sink(s.times, s.values, from);
+  LogReader reader(typeParams, series, from, to, allReadings, labels, sink);
+  std::string error;
+  if (goOn) {
+    reader.Resume(s.end, s.last);
+    LogIndex unused;
+    error = Feed(fd, masterLog, reader, unused, s.end);
+  } else {
+    reader.SetFileShape(size, LastTime(fd, size));
+    error = FeedIndexed(fd, info, masterLog, reader, from);
+  }
+  s.incremental = goOn;
+  s.valid = error.empty() && !reader.Unended();
+  s.params = typeParams;
+  s.series = series;
+  s.all = allReadings;
+  s.file = file;
+  s.device = info.st_dev;
+  s.inode = info.st_ino;
+  s.from = from;
+  s.to = to;
+  s.end = reader.StopOffset();
+  s.marks = FollowMarks(fd, s.end);
+  s.last = reader.Last();
+  s.labels = labels;
+
+  HistoryData out;
+  out.labels_ = std::move(labels);
+  out.error_ = std::move(error);
+  out.times_.reserve(s.times.size());
+  for (const long t : s.times) out.times_.push_back(t - from);
+  out.values_ = s.values;
+  if (!s.valid) {
+    s.times.clear();
+    s.values.clear();
+  }
+  return out;
+}
 
 void ForgetHistoryIndexes() {
   Indexes& all = TheIndexes();
@@ -540,14 +723,7 @@ std::string StreamHistory(const ParList& typeParams, const std::vector<HistorySe
     LogIndex unused;
     return Feed(fd, masterLog, reader, unused, 0);
   }
-  // Reads of one log take turns, so its index is never extended twice at once.
-  Indexes& all = TheIndexes();
-  const std::lock_guard lock(all.mutex);
-  LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
-  index.Check(fd, info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size));
-  std::string error = Feed(fd, masterLog, reader, index, index.StartFor(from));
-  index.Seal(fd);
-  return error;
+  return FeedIndexed(fd, info, masterLog, reader, from);
 }
 
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
