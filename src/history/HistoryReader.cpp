@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <exception>
 
 #include "catalogue/ParamLists.hpp"
 #include "network/Node.hpp"
@@ -726,10 +729,164 @@ std::string StreamHistory(const ParList& typeParams, const std::vector<HistorySe
   return FeedIndexed(fd, info, masterLog, reader, from);
 }
 
+namespace {
+
+// Below this many bytes to read a log is read by one thread.
+constexpr std::uint64_t kParallelBytes = std::uint64_t{16} << 20;
+
+// Unmaps on every way out.
+struct Mapping {
+  void* at = MAP_FAILED;
+  std::size_t size = 0;
+  ~Mapping() {
+    if (at != MAP_FAILED) ::munmap(at, size);
+  }
+};
+
+// The lines of [begin, end) of a mapped log, each starting a line, to reader as Feed gives
+// them: a line longer than Feed's buffer judged by its head, with the mark looked for in
+// the rest. False when the reader stopped.
+bool FeedMapped(const char* base, std::uint64_t begin, std::uint64_t end, LogReader& reader) {
+  const char* p = base + begin;
+  const char* const stop = base + end;
+  while (p < stop) {
+    const auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+    const char* lineEnd = nl != nullptr ? nl : stop;
+    const auto offset = static_cast<std::uint64_t>(p - base);
+    const char* headEnd = lineEnd;
+    bool noLink = false;
+    if (static_cast<std::size_t>(lineEnd - p) >= kChunk) {
+      headEnd = p + kChunk;
+      const std::string_view rest(headEnd - (kNoLink.size() - 1),
+                                  static_cast<std::size_t>(lineEnd - headEnd) + kNoLink.size() - 1);
+      noLink = rest.find(kNoLink) != std::string_view::npos;
+    }
+    const auto next = static_cast<std::uint64_t>(lineEnd - base) + 1;
+    if (!reader.Line(p, headEnd, offset, noLink, nullptr, next)) return false;
+    p = lineEnd + 1;
+  }
+  return true;
+}
+
+// ReadHistory over a long regular log split at line starts among the hardware threads.
+// Each part is read as if nothing came before it; joined in order, a part's leading
+// samples not later than the last sample kept before it are dropped, and that gives what
+// one reader gives: the time to beat only ever rises, so a line either part's reader
+// takes after that point is taken by both, and no part can stop on a line the one reader
+// passes, as a stop needs a time past the period, beyond every kept time. False (out
+// untouched) when the log is short, not regular or cannot be mapped.
+bool ReadParallel(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                  const std::filesystem::path& masterLog, long from, long to, bool allReadings, HistoryScan scan,
+                  std::uint64_t partBytes, HistoryData& out) {
+  const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+  if (threads < 2 && partBytes == 0) return false;
+  int fd;
+  do fd = ::open(masterLog.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  const FdCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  std::uint64_t start = 0;
+  if (scan == HistoryScan::Indexed) {
+    Indexes& all = TheIndexes();
+    const std::lock_guard lock(all.mutex);
+    LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
+    index.Check(fd, info.st_dev, info.st_ino, size);
+    start = index.StartFor(from);
+  }
+  if (start >= size || (partBytes == 0 && size - start < kParallelBytes)) return false;
+  Mapping map;
+  map.size = static_cast<std::size_t>(size);
+  map.at = ::mmap(nullptr, map.size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (map.at == MAP_FAILED) return false;
+  ::madvise(map.at, map.size, MADV_SEQUENTIAL);
+  const char* base = static_cast<const char*>(map.at);
+
+  // Part borders at line starts.
+  const std::uint64_t length = size - start;
+  const std::uint64_t parts = partBytes > 0 ? std::max<std::uint64_t>(1, length / partBytes) : threads;
+  std::vector<std::uint64_t> borders{start};
+  for (std::uint64_t k = 1; k < parts; ++k) {
+    std::uint64_t at = std::max(borders.back(), start + length * k / parts);
+    if (at > start) {
+      const void* nl = std::memchr(base + at - 1, '\n', static_cast<std::size_t>(size - at + 1));
+      at = nl != nullptr ? static_cast<std::uint64_t>(static_cast<const char*>(nl) - base) + 1 : size;
+    }
+    if (at > borders.back() && at < size) borders.push_back(at);
+  }
+  borders.push_back(size);
+  const std::size_t n = borders.size() - 1;
+
+  const std::optional<long> lastTime = LastTime(fd, size);
+  std::vector<HistoryData> results(n);
+  std::vector<char> stopped(n, 0);
+  std::vector<std::exception_ptr> failures(n);
+  const auto readPart = [&](std::size_t k) {
+    try {
+      HistoryData& into = k == 0 ? out : results[k];
+      GatherSink sink(into);
+      std::vector<std::wstring> labels;
+      LogReader reader(typeParams, series, from, to, allReadings, labels, sink);
+      // The first part's guess sizes the series for the whole log: the others join them.
+      reader.SetFileShape(k == 0 ? size : borders[k + 1], lastTime);
+      stopped[k] = FeedMapped(base, borders[k], borders[k + 1], reader) ? 0 : 1;
+      if (k == 0) out.labels_ = std::move(labels);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  };
+  {
+    // Parts are taken in turn by one thread per hardware thread, this one included.
+    std::atomic<std::size_t> nextPart{1};
+    const auto takeParts = [&] {
+      for (std::size_t k = nextPart++; k < n; k = nextPart++) readPart(k);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t w = 1; w < std::min<std::size_t>(n, std::max(threads, 2U)); ++w) workers.emplace_back(takeParts);
+    readPart(0);
+    takeParts();
+    for (std::thread& w : workers) w.join();
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+
+  // The time to beat, as seconds after from; the first part's reader started from 0.
+  long last = out.times_.empty() ? 0 : from + out.times_.back();
+  bool done = stopped[0] != 0;
+  for (std::size_t k = 1; k < n && !done; ++k) {
+    const HistoryData& part = results[k];
+    std::size_t skip = 0;
+    while (skip < part.times_.size() && from + part.times_[skip] <= last) ++skip;
+    if (skip < part.times_.size()) {
+      out.times_.insert(out.times_.end(), part.times_.begin() + static_cast<std::ptrdiff_t>(skip), part.times_.end());
+      for (std::size_t j = 0; j < out.values_.size(); ++j)
+        out.values_[j].insert(out.values_[j].end(), part.values_[j].begin() + static_cast<std::ptrdiff_t>(skip),
+                              part.values_[j].end());
+      last = from + part.times_.back();
+    }
+    done = stopped[k] != 0;
+  }
+  return true;
+}
+
+}  // namespace
+
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
                         const std::filesystem::path& masterLog, long from, long to,
                         bool allReadings, HistoryScan scan) {
   HistoryData out;
+  if (ReadParallel(typeParams, series, masterLog, from, to, allReadings, scan, 0, out)) return out;
+  return ReadHistoryInParts(typeParams, series, masterLog, from, to, allReadings, scan, 0);
+}
+
+HistoryData ReadHistoryInParts(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                               const std::filesystem::path& masterLog, long from, long to, bool allReadings,
+                               HistoryScan scan, std::uint64_t partBytes) {
+  HistoryData out;
+  if (partBytes > 0 && ReadParallel(typeParams, series, masterLog, from, to, allReadings, scan, partBytes, out))
+    return out;
   GatherSink sink(out);
   out.error_ = StreamHistory(typeParams, series, masterLog, from, to, allReadings, out.labels_, sink, scan);
   return out;

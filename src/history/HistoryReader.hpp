@@ -1,6 +1,7 @@
 #pragma once
 // Reads an instrument's master log back as one time series per reading parameter.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,13 @@ enum class HistoryScan { Indexed, FromStart };
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
                         const std::filesystem::path& masterLog, long from, long to,
                         bool allReadings, HistoryScan scan = HistoryScan::Indexed);
+
+// ReadHistory reads a long log in parts at once, one per hardware thread. This reads in
+// parts of about partBytes each, however short the log (0: by one thread, as a short log
+// is read).
+HistoryData ReadHistoryInParts(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                               const std::filesystem::path& masterLog, long from, long to, bool allReadings,
+                               HistoryScan scan, std::uint64_t partBytes);
 
 // Receives the lines of a streamed read one by one, so that memory stays bounded.
 class HistorySink {

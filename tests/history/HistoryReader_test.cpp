@@ -486,3 +486,36 @@ TEST(HistoryReader, FollowedReadsEqualWholeReadsAsTheLogChanges) {
     EXPECT_EQ(followed.error_, whole.error_);
   }
 }
+
+// A log read in parts at once equals the one reader's read, however small the parts: the
+// rules of damaged lines, lines of one second and times going back hold across the part
+// borders, and a line longer than the reader's buffer is judged alike.
+TEST(HistoryReader, ReadsInPartsEqualOneReader) {
+  const VL::Test::TempDir dir;
+  const VL::ParList params = SmallModel();
+  std::mt19937 random(5);
+  long t = 1000;
+  std::string log = NastyLog(random, t, 3000);
+  const std::string huge(std::size_t{3} << 19, 'x');
+  t += 10;
+  log += LogLine(t, Img(1) + huge) + VL::TimeStampTextA(t + 1) + " : " + huge + " *** no link ***\n" +
+         LogLine(t + 1, Img(2)) + LogLine(t + 2, Img(3)) + LogLine(t + 2, Img(4));
+  t += 2;
+  log += NastyLog(random, t, 3000);
+  const auto file = dir.Write("VL_Master_Log_0001.txt", log);
+  const std::vector<std::pair<long, long>> periods = {
+      {0, 1L << 40}, {1000, t / 2}, {t / 3, t / 3 + 5000}, {t - 20000, t}, {t + 1, t + 100}};
+
+  for (const std::uint64_t part : {std::uint64_t{1}, std::uint64_t{97}, std::uint64_t{4096}, std::uint64_t{1} << 20})
+    for (const auto& [from, to] : periods) {
+      SCOPED_TRACE(std::to_string(part) + " bytes a part, " + std::to_string(from) + ".." + std::to_string(to));
+      const VL::HistoryData one =
+          VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, 0);
+      const VL::HistoryData parts =
+          VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, part);
+      EXPECT_EQ(parts.times_, one.times_);
+      EXPECT_EQ(parts.values_, one.values_);
+      EXPECT_EQ(parts.labels_, one.labels_);
+      EXPECT_EQ(parts.error_, one.error_);
+    }
+}
