@@ -1,9 +1,12 @@
 #include "views/GphView.hpp"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QVBoxLayout>
+#include <deque>
 #include <memory>
 
 #include "base/LockedLog.hpp"
@@ -24,6 +27,55 @@
 #include "views/ViewFrame.hpp"
 
 namespace Velmara {
+
+namespace {
+
+// Gives the views' finished reads to their plots a few at a time, with the event loop
+// running between: a plot update of every view at once, built and drawn in one go,
+// stalls the windows for most of a second.
+class DrawPacer {
+ public:
+  static DrawPacer& Instance() {
+    static DrawPacer pacer;
+    return pacer;
+  }
+
+  // job runs on the GUI thread, unless owner is gone by then.
+  void Add(QPointer<QObject> owner, std::function<void()> job) {
+    jobs_.push_back({std::move(owner), std::move(job)});
+    Arm();
+  }
+
+ private:
+  // The longest run of jobs between two turns of the event loop.
+  static constexpr qint64 kSliceMs = 6;
+
+  struct Job {
+    QPointer<QObject> owner_;
+    std::function<void()> run_;
+  };
+
+  void Arm() {
+    if (armed_ || jobs_.empty()) return;
+    armed_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+      armed_ = false;
+      QElapsedTimer clock;
+      clock.start();
+      while (!jobs_.empty() && clock.elapsed() < kSliceMs) {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        if (job.owner_) job.run_();
+      }
+      Arm();
+    });
+  }
+
+  std::deque<Job> jobs_;
+  bool armed_ = false;
+};
+
+}  // namespace
 
 GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
     : QWidget(parent),
@@ -84,13 +136,22 @@ void GphView::StartRead() {
                     [poster = receiver_->Poster(), view = QPointer<GphView>(this), generation, from,
                      to](HistoryData history) {
                       poster.Post([view, generation, from, to, h = std::move(history)]() mutable {
-                        if (view) view->Show(generation, from, to, std::move(h));
+                        DrawPacer::Instance().Add(QPointer<QObject>(view.data()), [view, generation, from, to, h = std::move(h)]() mutable {
+                          if (view) view->Show(generation, from, to, std::move(h));
+                        });
                       });
                     });
 }
 
 void GphView::Show(std::uint64_t generation, long from, long to, HistoryData history) {
-  if (generation != generation_ || state_.SetBusy(true)) return;
+  if (generation != generation_) return;
+  if (state_.SetBusy(true)) {
+    // A print is under way: the history waits for its end.
+    QTimer::singleShot(10, this, [this, generation, from, to, h = std::move(history)]() mutable {
+      Show(generation, from, to, std::move(h));
+    });
+    return;
+  }
   try {
     BuildFrom(std::move(history), from, to);
     canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
