@@ -4,7 +4,8 @@
 // view on, and a plot update of every view every few seconds, as the scheduler gives it.
 // A probe timer fires every 5 ms; its lateness is the stall. Prints the largest stall and
 // the 99th percentile. Goal: largest under 50 ms, 99th percentile under 16 ms.
-//   bench_guistall [SECONDS (default 20)] [DAYS of log per instrument (default 3)]
+//   bench_guistall [SECONDS (default 20)] [DAYS of log per instrument (default 3)] [VIEWS (default 254)]
+// VIEWS 0 gives the machine's own stall with the line polled and nothing drawn, for scale.
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const int days = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int views = argc > 3 ? std::clamp(std::atoi(argv[3]), 0, kInstruments) : kInstruments;
 
   const fs::path dir = fs::temp_directory_path() / ("nv_guistall_" + std::to_string(::getpid()));
   fs::create_directories(dir / "home");
@@ -119,12 +121,12 @@ int main(int argc, char** argv) {
   std::vector<bool> viewed(kInstruments + 1, false);
   for (MdiChildFrame* child : app.Frame().Children())
     if (auto* v = qobject_cast<GphView*>(child->View())) viewed[static_cast<std::size_t>(v->State().Address())] = true;
-  for (int a = 1; a <= kInstruments; ++a)
+  for (int a = 1; a <= views; ++a)
     if (!viewed[static_cast<std::size_t>(a)] && NewGraphic(app, {a, now - kDay, now, true, false}) == nullptr)
       return Fail("a view did not open");
   if (!app.Document()->Doc().Troubleshooting()) app.Frame().RunCommand(Cmd::kTroubleshoot);
   std::printf("set-up: %d instruments, %d periodic 24-hour views over %d-day logs, serial view %s, %.1f s\n",
-              kInstruments, kInstruments, days, app.Document()->Doc().Troubleshooting() ? "on" : "off",
+              kInstruments, views, days, app.Document()->Doc().Troubleshooting() ? "on" : "off",
               static_cast<double>(clock.elapsed()) / 1000.0);
   std::fflush(stdout);
 
@@ -149,8 +151,12 @@ int main(int argc, char** argv) {
   int updates = 0;
   QTimer plotUpdate;
   plotUpdate.setInterval(2000);
+  double longestSignal = 0;
   QObject::connect(&plotUpdate, &QTimer::timeout, [&] {
+    QElapsedTimer signal;
+    signal.start();
     app.Document()->Doc().Emit(0, DocSignal::PlotUpdate);
+    longestSignal = std::max(longestSignal, static_cast<double>(signal.nsecsElapsed()) / 1e6);
     ++updates;
   });
   probeClock.start();
@@ -170,6 +176,7 @@ int main(int argc, char** argv) {
               " (goal max < 50 ms, p99 < 16 ms)\n",
               kProbeMs, seconds, updates, lateness.size(), lateness.empty() ? 0.0 : lateness.back(), at(0.99),
               at(0.5));
+  std::printf("the plot update signal itself took at most %.1f ms\n", longestSignal);
   std::fflush(stdout);
   app.ExitInstance();
   return 0;
