@@ -803,6 +803,17 @@ bool ReadParallel(const ParList& typeParams, const std::vector<HistorySeries>& s
   if (map.at == MAP_FAILED) return false;
   ::madvise(map.at, map.size, MADV_SEQUENTIAL);
   const char* base = static_cast<const char*>(map.at);
+  if (partBytes == 0) {
+    // Worth it when the period covers most of what one reader would scan: judged by the
+    // time of the line in the middle. A short period is read by one reader, which skips
+    // the lines before it at the cost of their times and extends the time index.
+    const std::uint64_t middle = start + (size - start) / 2;
+    const void* nl = std::memchr(base + middle, '\n', static_cast<std::size_t>(size - middle));
+    const char* p = nl != nullptr ? static_cast<const char*>(nl) + 1 : base + size;
+    const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(base + size - p)));
+    long t = 0;
+    if (!ReadLong(p, lineEnd != nullptr ? lineEnd : base + size, t) || t < from || t > to) return false;
+  }
 
   // Part borders at line starts.
   const std::uint64_t length = size - start;
