@@ -5,6 +5,7 @@
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -305,6 +306,15 @@ TEST_F(GphViewTest, AFailureWhileDrawingIsLoggedAndClosesTheView) {
   EXPECT_NE(errors.Text().find("Error in CPGLView::OnDraw(CDC* pDC) disk gone"), std::string::npos);
 }
 
+// Runs the event loop until done() holds or limitMs pass: finished reads reach their
+// views over a few turns of the loop.
+template <class Done>
+void Spin(Done done, int limitMs = 2000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // A read away from the GUI thread: the view draws its history when it comes back from
 // another thread, and a result that a later read has overtaken is dropped.
 TEST_F(GphViewTest, AHistoryReadElsewhereIsDrawnUnlessALaterReadOvertookIt) {
@@ -322,7 +332,7 @@ TEST_F(GphViewTest, AHistoryReadElsewhereIsDrawnUnlessALaterReadOvertookIt) {
   std::thread([&] { doc_.started[1](doc_.History()); }).join();
   doc_.samples = 9;
   std::thread([&] { doc_.started[0](doc_.History()); }).join();
-  QApplication::processEvents();
+  Spin([&] { return view.Canvas().HasPlot(); });
 
   EXPECT_EQ(view.Canvas().StripCount(), 2u);
   EXPECT_EQ(view.Canvas().Plot().times_.size(), 4u);
@@ -340,7 +350,7 @@ TEST_F(GphViewTest, AViewClosedWhileItsReadIsUnderWayDropsTheResult) {
 
   view.reset();
   std::thread([&] { done(doc_.History()); }).join();
-  QApplication::processEvents();
+  Spin([] { return false; }, 100);
 
   EXPECT_EQ(doc_.status, "untouched");
 }
