@@ -48,7 +48,7 @@ class DrawPacer {
 
  private:
   // The longest run of jobs between two turns of the event loop.
-  static constexpr qint64 kSliceMs = 6;
+  static constexpr qint64 kSliceMs = 2;
 
   struct Job {
     QPointer<QObject> owner_;
@@ -62,11 +62,11 @@ class DrawPacer {
       armed_ = false;
       QElapsedTimer clock;
       clock.start();
-      while (!jobs_.empty() && clock.elapsed() < kSliceMs) {
+      do {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         if (job.owner_) job.run_();
-      }
+      } while (!jobs_.empty() && clock.elapsed() < kSliceMs);
       Arm();
     });
   }
