@@ -76,6 +76,21 @@ void Read(benchmark::State& state, long from, long to, VL::HistoryScan scan = VL
 void ReadWholeLog(benchmark::State& state) { Read(state, kStart, kEnd); }
 BENCHMARK(ReadWholeLog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same by one thread, as a short log is read.
+void ReadWholeLogOneThread(benchmark::State& state) {
+  LogFixture& f = Fixture();
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    const VL::HistoryData h =
+        VL::ReadHistoryInParts(f.params, {}, f.file, kStart, kEnd, true, VL::HistoryScan::FromStart, 0);
+    benchmark::DoNotOptimize(h.values_.data());
+  }
+}
+BENCHMARK(ReadWholeLogOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void ReadLastWeek(benchmark::State& state) { Read(state, kEnd - 7 * 86400, kEnd); }
 BENCHMARK(ReadLastWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
 

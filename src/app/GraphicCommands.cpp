@@ -1,8 +1,14 @@
 #include "app/GraphicCommands.hpp"
 
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+
+#include <atomic>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "app/AppDialogs.hpp"
@@ -22,6 +28,7 @@
 #include "framework/Modal.hpp"
 #include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
+#include "network/Node.hpp"
 #include "views/GphView.hpp"
 #include "views/GraphCanvas.hpp"
 
@@ -142,6 +149,38 @@ ExcelExportResult ExportHistory(const VlxDoc& doc, int address, long from, long 
       to, path);
 }
 
+namespace {
+
+// The export on a thread of its own, from a copy of the node, while the windows go on
+// drawing: user input waits for the end, so nothing can close the document or start
+// another export meanwhile.
+ExcelExportResult ExportAway(const VlxDoc& doc, int address, long from, long to, const std::wstring& path) {
+  const Node* found = doc.FindNode(address);
+  auto node = found != nullptr ? std::make_shared<const Node>(*found) : nullptr;
+  const std::wstring dateFormat = doc.Graph().dteFmt_.v_.s_;
+  const std::filesystem::path folder = doc.Folder();
+  struct Outcome {
+    std::atomic<bool> done_{false};
+    ExcelExportResult result_;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  std::thread worker([=] {
+    outcome->result_ = ExcelExport(address, [&node] { return node.get(); }, dateFormat, folder, from, to, path);
+    outcome->done_ = true;
+  });
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (outcome->done_) loop.quit();
+  });
+  check.start(5);
+  if (!outcome->done_) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  return outcome->result_;
+}
+
+}  // namespace
+
 void ExportExcelCommand(TheApp& app, DocHost& doc) {
   QWidget* parent = &app.Frame();
   ExcelExportCommandUi ui;
@@ -163,7 +202,7 @@ void ExportExcelCommand(TheApp& app, DocHost& doc) {
   };
   ui.export_ = [&](int address, long from, long to, const std::wstring& path) {
     const WaitCursor wait;
-    return ExportHistory(doc.Doc(), address, from, to, path);
+    return ExportAway(doc.Doc(), address, from, to, path);
   };
   ui.tell_ = [&](const ExcelExportMessage& message) {
     switch (message.kind_) {

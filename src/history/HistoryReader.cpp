@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
+#include <exception>
 
 #include "catalogue/ParamLists.hpp"
 #include "network/Node.hpp"
@@ -245,6 +248,10 @@ class LogReader {
   // starts.
   bool Line(const char* begin, const char* end, std::uint64_t offset, bool noLinkBeyond, LogIndex* index,
             std::uint64_t next) {
+    if (index != nullptr)
+      completeEnd_ = next;
+    else
+      unended_ = true;
     const char* p = begin;
     long t = 0;
     const bool timed = ReadLong(p, end, t);
@@ -253,7 +260,10 @@ class LogReader {
     if (!timed || t < from_ || t <= last_) return true;
     const std::string_view line(begin, static_cast<std::size_t>(end - begin));
     if (noLinkBeyond || line.find(kNoLink) != std::string_view::npos) return true;
-    if (t > to_) return false;
+    if (t > to_) {
+      stoppedAt_ = offset;
+      return false;
+    }
 
     if (end - p < kStampRest) return true;
     p += kStampRest;
@@ -341,9 +351,28 @@ class LogReader {
     sink_.Expect(static_cast<std::size_t>(guess));
   }
 
+ public:
+  // Goes on from an earlier read that stopped at (or read every complete line up to) start,
+  // its last taken readings time being last.
+  void Resume(std::uint64_t start, long last) {
+    completeEnd_ = start;
+    last_ = last;
+    started_ = true;  // the samples are there already: no guess
+  }
+  long Last() const { return last_; }
+  // Where a later read of a later period goes on: the line that ended this read, or the end
+  // of the last complete line.
+  std::uint64_t StopOffset() const { return stoppedAt_ ? *stoppedAt_ : completeEnd_; }
+  // A last line without its line feed was passed: it may still be growing.
+  bool Unended() const { return unended_ && !stoppedAt_; }
+
+ private:
   long from_;
   long to_;
   long last_ = 0;
+  std::uint64_t completeEnd_ = 0;
+  std::optional<std::uint64_t> stoppedAt_;
+  bool unended_ = false;
   std::uint64_t fileSize_ = 0;
   std::optional<long> lastTime_;
   HistorySink& sink_;
@@ -510,7 +539,164 @@ Indexes& TheIndexes() {
   return indexes;
 }
 
+// Feeds a regular file from the last indexed line before from.
+std::string FeedIndexed(int fd, const struct stat& info, const std::filesystem::path& masterLog, LogReader& reader,
+                        long from) {
+  // Reads of one log take turns, so its index is never extended twice at once.
+  Indexes& all = TheIndexes();
+  const std::lock_guard lock(all.mutex);
+  LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
+  index.Check(fd, info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size));
+  std::string error = Feed(fd, masterLog, reader, index, index.StartFor(from));
+  index.Seal(fd);
+  return error;
+}
+
+// Keeps the samples of a follower's reads with their times since the epoch.
+class FollowSink : public HistorySink {
+ public:
+  FollowSink(std::vector<long>& times, std::vector<std::vector<double>>& values, long from)
+      : times_(times), values_(values), from_(from) {}
+  void Begin(std::size_t series) override {
+    if (values_.size() != series) values_.assign(series, {});
+  }
+  void Expect(std::size_t samples) override {
+    times_.reserve(times_.size() + samples);
+    for (auto& v : values_) v.reserve(v.size() + samples);
+  }
+  void Sample(long sinceFrom, const double* values) override {
+    times_.push_back(from_ + sinceFrom);
+    for (auto& v : values_) v.push_back(*values++);
+  }
+
+ private:
+  std::vector<long>& times_;
+  std::vector<std::vector<double>>& values_;
+  long from_;
+};
+
 }  // namespace
+
+struct HistoryFollower::State {
+  std::mutex mutex;
+  bool valid = false;
+  bool incremental = false;
+  // What the samples were read for.
+  ParList params;
+  std::vector<HistorySeries> series;
+  bool all = false;
+  std::string file;
+  dev_t device = 0;
+  ino_t inode = 0;
+  long from = 0;
+  long to = 0;
+  // Where the next read goes on, the bytes around it, and the last taken time.
+  std::uint64_t end = 0;
+  std::string marks;
+  long last = 0;
+  std::vector<long> times;  // since the epoch
+  std::vector<std::vector<double>> values;
+  std::vector<std::wstring> labels;
+};
+
+namespace {
+
+constexpr std::uint64_t kFollowMark = 64;
+
+// The file's first bytes and the bytes before end, up to kFollowMark each; empty when they
+// cannot be read.
+std::string FollowMarks(int fd, std::uint64_t end) {
+  const std::uint64_t n = std::min(kFollowMark, end);
+  std::string marks(2 * n, '\0');
+  if (n > 0 && (::pread(fd, marks.data(), n, 0) != static_cast<ssize_t>(n) ||
+                ::pread(fd, marks.data() + n, n, static_cast<off_t>(end - n)) != static_cast<ssize_t>(n)))
+    return {};
+  return "+" + marks;
+}
+
+}  // namespace
+
+HistoryFollower::HistoryFollower() : state_(std::make_unique<State>()) {}
+HistoryFollower::~HistoryFollower() = default;
+
+bool HistoryFollower::LastReadIncremental() const {
+  const std::lock_guard lock(state_->mutex);
+  return state_->incremental;
+}
+
+HistoryData HistoryFollower::Read(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                                  const std::filesystem::path& masterLog, long from, long to, bool allReadings) {
+  State& s = *state_;
+  const std::lock_guard lock(s.mutex);
+  s.incremental = false;
+  int fd;
+  do fd = ::open(masterLog.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  struct stat info {};
+  const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+  char lastByte = 0;
+  if (!regular || ::pread(fd, &lastByte, 1, info.st_size - 1) != 1 || lastByte != '\n') {
+    // Nothing to go on from: the plain read says what there is, or why not.
+    if (fd >= 0) ::close(fd);
+    s.valid = false;
+    return ReadHistory(typeParams, series, masterLog, from, to, allReadings);
+  }
+  const FdCloser closer{fd};
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const std::string file = masterLog.string();
+  const bool goOn = s.valid && s.file == file && s.params == typeParams && s.series == series &&
+                    s.all == allReadings && s.device == info.st_dev && s.inode == info.st_ino && size >= s.end &&
+                    from >= s.from && to >= s.to && FollowMarks(fd, s.end) == s.marks;
+  if (goOn) {
+    // The samples before the new period's start leave; the rest are what a read from
+    // there takes, as earlier times never decide whether a later line is taken.
+    const auto keep = std::lower_bound(s.times.begin(), s.times.end(), from);
+    const auto drop = keep - s.times.begin();
+    s.times.erase(s.times.begin(), keep);
+    for (auto& v : s.values) v.erase(v.begin(), v.begin() + drop);
+  } else {
+    s.times.clear();
+    s.values.clear();
+  }
+  std::vector<std::wstring> labels;
+  FollowSink sink(s.times, s.values, from);
+  LogReader reader(typeParams, series, from, to, allReadings, labels, sink);
+  std::string error;
+  if (goOn) {
+    reader.Resume(s.end, s.last);
+    LogIndex unused;
+    error = Feed(fd, masterLog, reader, unused, s.end);
+  } else {
+    reader.SetFileShape(size, LastTime(fd, size));
+    error = FeedIndexed(fd, info, masterLog, reader, from);
+  }
+  s.incremental = goOn;
+  s.valid = error.empty() && !reader.Unended();
+  s.params = typeParams;
+  s.series = series;
+  s.all = allReadings;
+  s.file = file;
+  s.device = info.st_dev;
+  s.inode = info.st_ino;
+  s.from = from;
+  s.to = to;
+  s.end = reader.StopOffset();
+  s.marks = FollowMarks(fd, s.end);
+  s.last = reader.Last();
+  s.labels = labels;
+
+  HistoryData out;
+  out.labels_ = std::move(labels);
+  out.error_ = std::move(error);
+  out.times_.reserve(s.times.size());
+  for (const long t : s.times) out.times_.push_back(t - from);
+  out.values_ = s.values;
+  if (!s.valid) {
+    s.times.clear();
+    s.values.clear();
+  }
+  return out;
+}
 
 void ForgetHistoryIndexes() {
   Indexes& all = TheIndexes();
@@ -540,20 +726,178 @@ std::string StreamHistory(const ParList& typeParams, const std::vector<HistorySe
     LogIndex unused;
     return Feed(fd, masterLog, reader, unused, 0);
   }
-  // Reads of one log take turns, so its index is never extended twice at once.
-  Indexes& all = TheIndexes();
-  const std::lock_guard lock(all.mutex);
-  LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
-  index.Check(fd, info.st_dev, info.st_ino, static_cast<std::uint64_t>(info.st_size));
-  std::string error = Feed(fd, masterLog, reader, index, index.StartFor(from));
-  index.Seal(fd);
-  return error;
+  return FeedIndexed(fd, info, masterLog, reader, from);
 }
+
+namespace {
+
+// Below this many bytes to read a log is read by one thread.
+constexpr std::uint64_t kParallelBytes = std::uint64_t{16} << 20;
+
+// Unmaps on every way out.
+struct Mapping {
+  void* at = MAP_FAILED;
+  std::size_t size = 0;
+  ~Mapping() {
+    if (at != MAP_FAILED) ::munmap(at, size);
+  }
+};
+
+// The lines of [begin, end) of a mapped log, each starting a line, to reader as Feed gives
+// them: a line longer than Feed's buffer judged by its head, with the mark looked for in
+// the rest. False when the reader stopped.
+bool FeedMapped(const char* base, std::uint64_t begin, std::uint64_t end, LogReader& reader) {
+  const char* p = base + begin;
+  const char* const stop = base + end;
+  while (p < stop) {
+    const auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(stop - p)));
+    const char* lineEnd = nl != nullptr ? nl : stop;
+    const auto offset = static_cast<std::uint64_t>(p - base);
+    const char* headEnd = lineEnd;
+    bool noLink = false;
+    if (static_cast<std::size_t>(lineEnd - p) >= kChunk) {
+      headEnd = p + kChunk;
+      const std::string_view rest(headEnd - (kNoLink.size() - 1),
+                                  static_cast<std::size_t>(lineEnd - headEnd) + kNoLink.size() - 1);
+      noLink = rest.find(kNoLink) != std::string_view::npos;
+    }
+    const auto next = static_cast<std::uint64_t>(lineEnd - base) + 1;
+    if (!reader.Line(p, headEnd, offset, noLink, nullptr, next)) return false;
+    p = lineEnd + 1;
+  }
+  return true;
+}
+
+// ReadHistory over a long regular log split at line starts among the hardware threads.
+// Each part is read as if nothing came before it; joined in order, a part's leading
+// samples not later than the last sample kept before it are dropped, and that gives what
+// one reader gives: the time to beat only ever rises, so a line either part's reader
+// takes after that point is taken by both, and no part can stop on a line the one reader
+// passes, as a stop needs a time past the period, beyond every kept time. False (out
+// untouched) when the log is short, not regular or cannot be mapped.
+bool ReadParallel(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                  const std::filesystem::path& masterLog, long from, long to, bool allReadings, HistoryScan scan,
+                  std::uint64_t partBytes, HistoryData& out) {
+  const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+  if (threads < 2 && partBytes == 0) return false;
+  int fd;
+  do fd = ::open(masterLog.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  const FdCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  std::uint64_t start = 0;
+  if (scan == HistoryScan::Indexed) {
+    Indexes& all = TheIndexes();
+    const std::lock_guard lock(all.mutex);
+    LogIndex& index = all.byPath[std::filesystem::absolute(masterLog).lexically_normal().string()];
+    index.Check(fd, info.st_dev, info.st_ino, size);
+    start = index.StartFor(from);
+  }
+  if (start >= size || (partBytes == 0 && size - start < kParallelBytes)) return false;
+  Mapping map;
+  map.size = static_cast<std::size_t>(size);
+  map.at = ::mmap(nullptr, map.size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (map.at == MAP_FAILED) return false;
+  ::madvise(map.at, map.size, MADV_SEQUENTIAL);
+  const char* base = static_cast<const char*>(map.at);
+  if (partBytes == 0) {
+    // Worth it when the period covers most of what one reader would scan: judged by the
+    // time of the line in the middle. A short period is read by one reader, which skips
+    // the lines before it at the cost of their times and extends the time index.
+    const std::uint64_t middle = start + (size - start) / 2;
+    const void* nl = std::memchr(base + middle, '\n', static_cast<std::size_t>(size - middle));
+    const char* p = nl != nullptr ? static_cast<const char*>(nl) + 1 : base + size;
+    const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(base + size - p)));
+    long t = 0;
+    if (!ReadLong(p, lineEnd != nullptr ? lineEnd : base + size, t) || t < from || t > to) return false;
+  }
+
+  // Part borders at line starts.
+  const std::uint64_t length = size - start;
+  const std::uint64_t parts = partBytes > 0 ? std::max<std::uint64_t>(1, length / partBytes) : threads;
+  std::vector<std::uint64_t> borders{start};
+  for (std::uint64_t k = 1; k < parts; ++k) {
+    std::uint64_t at = std::max(borders.back(), start + length * k / parts);
+    if (at > start) {
+      const void* nl = std::memchr(base + at - 1, '\n', static_cast<std::size_t>(size - at + 1));
+      at = nl != nullptr ? static_cast<std::uint64_t>(static_cast<const char*>(nl) - base) + 1 : size;
+    }
+    if (at > borders.back() && at < size) borders.push_back(at);
+  }
+  borders.push_back(size);
+  const std::size_t n = borders.size() - 1;
+
+  const std::optional<long> lastTime = LastTime(fd, size);
+  std::vector<HistoryData> results(n);
+  std::vector<char> stopped(n, 0);
+  std::vector<std::exception_ptr> failures(n);
+  const auto readPart = [&](std::size_t k) {
+    try {
+      HistoryData& into = k == 0 ? out : results[k];
+      GatherSink sink(into);
+      std::vector<std::wstring> labels;
+      LogReader reader(typeParams, series, from, to, allReadings, labels, sink);
+      // The first part's guess sizes the series for the whole log: the others join them.
+      reader.SetFileShape(k == 0 ? size : borders[k + 1], lastTime);
+      stopped[k] = FeedMapped(base, borders[k], borders[k + 1], reader) ? 0 : 1;
+      if (k == 0) out.labels_ = std::move(labels);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  };
+  {
+    // Parts are taken in turn by one thread per hardware thread, this one included.
+    std::atomic<std::size_t> nextPart{1};
+    const auto takeParts = [&] {
+      for (std::size_t k = nextPart++; k < n; k = nextPart++) readPart(k);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t w = 1; w < std::min<std::size_t>(n, std::max(threads, 2U)); ++w) workers.emplace_back(takeParts);
+    readPart(0);
+    takeParts();
+    for (std::thread& w : workers) w.join();
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+
+  // The time to beat, as seconds after from; the first part's reader started from 0.
+  long last = out.times_.empty() ? 0 : from + out.times_.back();
+  bool done = stopped[0] != 0;
+  for (std::size_t k = 1; k < n && !done; ++k) {
+    const HistoryData& part = results[k];
+    std::size_t skip = 0;
+    while (skip < part.times_.size() && from + part.times_[skip] <= last) ++skip;
+    if (skip < part.times_.size()) {
+      out.times_.insert(out.times_.end(), part.times_.begin() + static_cast<std::ptrdiff_t>(skip), part.times_.end());
+      for (std::size_t j = 0; j < out.values_.size(); ++j)
+        out.values_[j].insert(out.values_[j].end(), part.values_[j].begin() + static_cast<std::ptrdiff_t>(skip),
+                              part.values_[j].end());
+      last = from + part.times_.back();
+    }
+    done = stopped[k] != 0;
+  }
+  return true;
+}
+
+}  // namespace
 
 HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeries>& series,
                         const std::filesystem::path& masterLog, long from, long to,
                         bool allReadings, HistoryScan scan) {
   HistoryData out;
+  if (ReadParallel(typeParams, series, masterLog, from, to, allReadings, scan, 0, out)) return out;
+  return ReadHistoryInParts(typeParams, series, masterLog, from, to, allReadings, scan, 0);
+}
+
+HistoryData ReadHistoryInParts(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                               const std::filesystem::path& masterLog, long from, long to, bool allReadings,
+                               HistoryScan scan, std::uint64_t partBytes) {
+  HistoryData out;
+  if (partBytes > 0 && ReadParallel(typeParams, series, masterLog, from, to, allReadings, scan, partBytes, out))
+    return out;
   GatherSink sink(out);
   out.error_ = StreamHistory(typeParams, series, masterLog, from, to, allReadings, out.labels_, sink, scan);
   return out;

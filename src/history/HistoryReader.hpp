@@ -1,7 +1,9 @@
 #pragma once
 // Reads an instrument's master log back as one time series per reading parameter.
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ class Node;
 struct HistorySeries {
   std::wstring label_;
   bool plotted_ = false;
+
+  bool operator==(const HistorySeries&) const = default;
 };
 
 // The readings lines of the master log with from <= time <= to, oldest first. series has
@@ -36,6 +40,13 @@ HistoryData ReadHistory(const ParList& typeParams, const std::vector<HistorySeri
                         const std::filesystem::path& masterLog, long from, long to,
                         bool allReadings, HistoryScan scan = HistoryScan::Indexed);
 
+// ReadHistory reads a long log in parts at once, one per hardware thread. This reads in
+// parts of about partBytes each, however short the log (0: by one thread, as a short log
+// is read).
+HistoryData ReadHistoryInParts(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                               const std::filesystem::path& masterLog, long from, long to, bool allReadings,
+                               HistoryScan scan, std::uint64_t partBytes);
+
 // Receives the lines of a streamed read one by one, so that memory stays bounded.
 class HistorySink {
  public:
@@ -54,6 +65,30 @@ std::string StreamHistory(const ParList& typeParams, const std::vector<HistorySe
                           const std::filesystem::path& masterLog, long from, long to, bool allReadings,
                           std::vector<std::wstring>& labels, HistorySink& sink,
                           HistoryScan scan = HistoryScan::Indexed);
+
+// The reads of one window that follows a master log: each read gives what ReadHistory
+// (Indexed) gives, but when the period neither starts nor ends earlier than the last
+// read's, with the same choice of series and a file that has only grown at its end since,
+// only the lines after where the last read stopped are read, and the samples kept from it
+// are reused. Anything else (another file, a shorter or rewritten one, a period moved back,
+// a last line without its line feed, a read failure) reads the whole period again. Safe to
+// call from any thread; reads of one follower take turns.
+class HistoryFollower {
+ public:
+  HistoryFollower();
+  ~HistoryFollower();
+  HistoryFollower(const HistoryFollower&) = delete;
+  HistoryFollower& operator=(const HistoryFollower&) = delete;
+
+  HistoryData Read(const ParList& typeParams, const std::vector<HistorySeries>& series,
+                   const std::filesystem::path& masterLog, long from, long to, bool allReadings);
+  // Whether the last read started where the one before stopped.
+  bool LastReadIncremental() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Drops the time indexes kept for the logs read so far.
 void ForgetHistoryIndexes();

@@ -1,9 +1,12 @@
 #include "views/GphView.hpp"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QVBoxLayout>
+#include <deque>
 #include <memory>
 
 #include "base/LockedLog.hpp"
@@ -12,6 +15,8 @@
 #include "catalogue/DictTokens.hpp"
 #include "document/VlxDoc.hpp"
 #include "history/HistoryReader.hpp"
+#include "history/HistoryWorker.hpp"
+#include "history/MasterLog.hpp"
 #include "framework/MdiChildFrame.hpp"
 #include "framework/PrintJob.hpp"
 #include "framework/StdCommands.hpp"
@@ -23,8 +28,61 @@
 
 namespace Velmara {
 
+namespace {
+
+// Gives the views' finished reads to their plots a few at a time, with the event loop
+// running between: a plot update of every view at once, built and drawn in one go,
+// stalls the windows for most of a second.
+class DrawPacer {
+ public:
+  static DrawPacer& Instance() {
+    static DrawPacer pacer;
+    return pacer;
+  }
+
+  // job runs on the GUI thread, unless owner is gone by then.
+  void Add(QPointer<QObject> owner, std::function<void()> job) {
+    jobs_.push_back({std::move(owner), std::move(job)});
+    Arm();
+  }
+
+ private:
+  // The longest run of jobs between two turns of the event loop.
+  static constexpr qint64 kSliceMs = 2;
+
+  struct Job {
+    QPointer<QObject> owner_;
+    std::function<void()> run_;
+  };
+
+  void Arm() {
+    if (armed_ || jobs_.empty()) return;
+    armed_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+      armed_ = false;
+      QElapsedTimer clock;
+      clock.start();
+      do {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        if (job.owner_) job.run_();
+      } while (!jobs_.empty() && clock.elapsed() < kSliceMs);
+      Arm();
+    });
+  }
+
+  std::deque<Job> jobs_;
+  bool armed_ = false;
+};
+
+}  // namespace
+
 GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
-    : QWidget(parent), state_(info), hooks_(std::move(hooks)), canvas_(new GraphCanvas(this)) {
+    : QWidget(parent),
+      state_(info),
+      hooks_(std::move(hooks)),
+      canvas_(new GraphCanvas(this)),
+      receiver_(new JobReceiver(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(canvas_);
@@ -61,20 +119,64 @@ void GphView::AskRefresh() {
 }
 
 void GphView::Rebuild() {
+  ++generation_;  // a read still on its way is older than this one
+  const long from = state_.From();
+  const long to = state_.To();
   const WaitCursor wait;
-  HistoryData history = hooks_.readHistory_(state_.Address(), state_.From(), state_.To());
+  BuildFrom(hooks_.readHistory_(state_.Address(), from, to), from, to);
+}
+
+void GphView::StartRead() {
+  const std::uint64_t generation = ++generation_;
+  const long from = state_.From();
+  const long to = state_.To();
+  // The receiver's poster drops the result once the view is gone; the generation drops it
+  // when a later read was started meanwhile.
+  hooks_.startRead_(state_.Address(), from, to,
+                    [poster = receiver_->Poster(), view = QPointer<GphView>(this), generation, from,
+                     to](HistoryData history) {
+                      poster.Post([view, generation, from, to, h = std::move(history)]() mutable {
+                        DrawPacer::Instance().Add(QPointer<QObject>(view.data()), [view, generation, from, to, h = std::move(h)]() mutable {
+                          if (view) view->Show(generation, from, to, std::move(h));
+                        });
+                      });
+                    });
+}
+
+void GphView::Show(std::uint64_t generation, long from, long to, HistoryData history) {
+  if (generation != generation_) return;
+  if (state_.SetBusy(true)) {
+    // A print is under way: the history waits for its end.
+    QTimer::singleShot(10, this, [this, generation, from, to, h = std::move(history)]() mutable {
+      Show(generation, from, to, std::move(h));
+    });
+    return;
+  }
+  try {
+    BuildFrom(std::move(history), from, to);
+    canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
+    if (!canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
+  } catch (const std::exception& e) {
+    ErrorLog() << TimeStampText() << " Error in CPGLView::OnDraw(CDC* pDC) " << e.what() << "\n";
+    state_.SetBusy(false);
+    CloseFrame();
+    return;
+  }
+  state_.SetBusy(false);
+}
+
+void GphView::BuildFrom(HistoryData history, long from, long to) {
   const GraphOptions options = hooks_.graphOptions_();
   std::wstring title;
   std::wstring noReadings;
   try {
     title = GraphTitle(hooks_.nodeName_(state_.Address()), hooks_.translate_(CTW_Gr_from),
-                       hooks_.translate_(CTW_Gr_to), state_.From(), state_.To(), options.dteFmt_.v_.s_);
-    noReadings = GraphNoReadingsText(state_.From(), state_.To(), options.dteFmt_.v_.s_);
+                       hooks_.translate_(CTW_Gr_to), from, to, options.dteFmt_.v_.s_);
+    noReadings = GraphNoReadingsText(from, to, options.dteFmt_.v_.s_);
   } catch (const std::exception& e) {
     history.error_ = e.what();  // a date pattern that cannot be shown: say so, draw nothing
   }
-  GraphBuild build =
-      BuildGraph(std::move(history), state_.From(), std::move(title), std::move(noReadings));
+  GraphBuild build = BuildGraph(std::move(history), from, std::move(title), std::move(noReadings));
   if (!build.status_.empty() && hooks_.status_) hooks_.status_(QString::fromStdWString(build.status_));
   if (build.empty_) {
     // An empty window says why, as the status line does: it may be all the user looks at.
@@ -89,6 +191,12 @@ void GphView::Refresh() {
   if (state_.PrintOnly() || state_.SetBusy(true)) return;
   try {
     const GraphViewState::Prepare p = state_.PrepareDraw(false, false, hooks_.clock_());
+    if (p.rebuild_ && hooks_.startRead_) {
+      // The plot, its style and its drawing follow when the history is there.
+      StartRead();
+      state_.SetBusy(false);
+      return;
+    }
     if (p.rebuild_) Rebuild();
     if (p.restyle_) {
       const WaitCursor wait;
@@ -163,14 +271,33 @@ GphView* MakeGphView(VlxDoc& doc, std::function<std::wstring()> docTitle, const 
   // The status hook needs the view, which needs the hooks.
   auto self = std::make_shared<QPointer<GphView>>();
   GphViewHooks h;
-  h.readHistory_ = [&doc](int address, long from, long to) {
+  // Both reads go through the view's follower: after the first, a read (a print's too)
+  // reads only what the log gained since the last.
+  auto follower = std::make_shared<HistoryFollower>();
+  const auto request = [&doc, follower](int address, long from, long to) -> std::optional<HistoryWorker::Request> {
     const Node* node = doc.FindNode(address);
-    if (node == nullptr) {
-      HistoryData none;
-      none.error_ = "no instrument at address " + std::to_string(address);
-      return none;
+    if (node == nullptr) return std::nullopt;
+    return HistoryWorker::Request{follower, node->Params(), PlotSeriesOf(*node),
+                                  doc.Folder() / MasterLogFileName(address), from, to, false};
+  };
+  const auto missing = [](int address) {
+    HistoryData none;
+    none.error_ = "no instrument at address " + std::to_string(address);
+    return none;
+  };
+  h.readHistory_ = [request, missing](int address, long from, long to) {
+    const std::optional<HistoryWorker::Request> r = request(address, from, to);
+    if (!r) return missing(address);
+    return r->follower_->Read(r->params_, r->series_, r->file_, from, to, false);
+  };
+  h.startRead_ = [request, missing, worker = HistoryWorker::Shared()](int address, long from, long to,
+                                                                      std::function<void(HistoryData)> done) {
+    std::optional<HistoryWorker::Request> r = request(address, from, to);
+    if (!r) {
+      done(missing(address));
+      return;
     }
-    return ReadHistory(*node, address, from, to, doc.Folder(), false);
+    worker->Post(std::move(*r), std::move(done));
   };
   h.nodeName_ = [&doc](int address) {
     const auto options = doc.NodeOptions(address);

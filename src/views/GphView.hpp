@@ -7,7 +7,9 @@
 #include <QtWidgets/QWidget>
 #include <ctime>
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #ifndef Q_MOC_RUN
@@ -19,6 +21,7 @@
 #include "document/GraphOptions.hpp"
 #include "history/HistoryData.hpp"
 #include "framework/CommandMap.hpp"
+#include "framework/JobReceiver.hpp"
 #include "views/GraphViewState.hpp"
 
 class QPagedPaintDevice;
@@ -28,10 +31,13 @@ namespace Velmara {
 class GraphCanvas;
 class VlxDoc;
 
-// Every hook is required but plotUpdateStep_ and status_.
+// Every hook is required but startRead_, plotUpdateStep_ and status_.
 struct GphViewHooks {
   // The plotted parameters' history of the address over [from, to].
   std::function<HistoryData(int address, long from, long to)> readHistory_;
+  // The same read away from the GUI thread: done gets the history on any thread, or never
+  // when the read was superseded. Without it the view reads through readHistory_.
+  std::function<void(int address, long from, long to, std::function<void(HistoryData)> done)> startRead_;
   std::function<std::wstring(int address)> nodeName_;
   std::function<GraphOptions()> graphOptions_;
   std::function<std::wstring()> docTitle_;
@@ -73,7 +79,13 @@ class GphView : public QWidget, public CommandMap {
   bool PrintNoDialog(const std::filesystem::path& folder);
 
  private:
+  // Reads and rebuilds at once.
   void Rebuild();
+  // Starts a read away from the GUI thread; Show() takes its result.
+  void StartRead();
+  void Show(std::uint64_t generation, long from, long to, HistoryData history);
+  // The plot of the history read for [from, to].
+  void BuildFrom(HistoryData history, long from, long to);
   void Retitle();
   void AskRefresh();
   void CloseFrame();
@@ -84,6 +96,12 @@ class GphView : public QWidget, public CommandMap {
   GphViewHooks hooks_;
   GraphCanvas* canvas_;
   bool refreshAsked_ = false;
+  // The reads started; a result of an older one is dropped.
+  std::uint64_t generation_ = 0;
+  // Hands the read results to the GUI thread; goes with the view, and with it any result
+  // still on its way.
+  JobReceiver* receiver_;
+
   boost::signals2::scoped_connection connection_;
 };
 

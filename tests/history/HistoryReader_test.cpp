@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -386,4 +388,134 @@ TEST(HistoryReader, IndexedReadsEqualReadsFromTheFirstLine) {
   ExpectSameReads(params, file, bounds);
   dir.Write("VL_Master_Log_0001.txt", NastyLog(random, t2, 12000));
   ExpectSameReads(params, file, bounds);
+}
+
+namespace {
+
+// One step of a followed log: how the file changes, the period read next and whether that
+// read may go on from the last one.
+struct FollowStep {
+  const char* name;
+  std::function<void(std::string& log, long& t, std::mt19937& random)> change;
+  bool replace;  // a new file under the name, not the old one written
+  long fromShift;  // added to the last period's start
+  bool toEnd;      // the period ends after the log's last time; otherwise inside the log
+  bool incremental;
+};
+
+}  // namespace
+
+// A follower's reads equal whole reads from the first line, step after step, whether they
+// go on from the last read (lines appended, the period moving on) or must start again.
+TEST(HistoryReader, FollowedReadsEqualWholeReadsAsTheLogChanges) {
+  const VL::Test::TempDir dir;
+  const VL::ParList params = SmallModel();
+  const auto file = dir.Path() / "VL_Master_Log_0001.txt";
+  std::mt19937 random(23);
+  long t = 1000;
+  std::string log = NastyLog(random, t, 4000);
+  dir.Write("VL_Master_Log_0001.txt", log);
+  const auto append = [](int lines) {
+    return [lines](std::string& text, long& last, std::mt19937& rng) { text += NastyLog(rng, last, lines); };
+  };
+  const std::vector<FollowStep> steps = {
+      {"the first read, ending inside the text", [](std::string&, long&, std::mt19937&) {}, false, 0, false, false},
+      {"the period moves on over lines there already", [](std::string&, long&, std::mt19937&) {}, false, 500, true,
+       true},
+      {"readings appended", append(1500), false, 300, true, true},
+      {"a settings line and a reading of its second appended",
+       [](std::string& text, long& last, std::mt19937&) {
+         last += 60;
+         text += LogLine(last, Img(9), ';') + LogLine(last, Img(4));
+       },
+       false, 0, true, true},
+      {"a last line still being written", [](std::string& text, long& last,
+                                              std::mt19937&) { text += VL::TimeStampTextA(last + 30) + " : 07"; },
+       false, 0, true, false},
+      {"the last line ended and more appended",
+       [&append](std::string& text, long& last, std::mt19937& rng) {
+         text += "000000\n";
+         last += 30;
+         append(800)(text, last, rng);
+       },
+       false, 100, true, false},
+      {"nothing new", [](std::string&, long&, std::mt19937&) {}, false, 0, true, true},
+      {"the period moved back", [](std::string&, long&, std::mt19937&) {}, false, -2000, true, false},
+      {"truncated in place",
+       [](std::string& text, long& last, std::mt19937&) {
+         text.resize(text.rfind('\n', text.size() / 2) + 1);
+         last = 1L << 30;  // the old last time, for the period's end
+       },
+       false, 0, true, false},
+      {"appended after the truncation", append(700), false, 0, true, true},
+      {"written anew, as long as before",
+       [](std::string& text, long& last, std::mt19937& rng) {
+         long t2 = 900;
+         std::string fresh = NastyLog(rng, t2, 100000);
+         fresh.resize(text.size());
+         fresh.resize(fresh.rfind('\n') + 1);
+         text = fresh;
+         last = std::max(last, t2);
+       },
+       false, 0, true, false},
+      {"replaced by another file", append(500), true, 0, true, false},
+  };
+
+  VL::HistoryFollower follower;
+  long from = 1500;
+  for (const FollowStep& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(log, t, random);
+    if (step.replace) {
+      dir.Write("next.txt", log);
+      std::filesystem::rename(dir.Path() / "next.txt", file);
+    } else {
+      dir.Write("VL_Master_Log_0001.txt", log);
+    }
+    from += step.fromShift;
+    const long to = step.toEnd ? t + 1 : from + 20000;
+
+    const VL::HistoryData followed = follower.Read(params, {}, file, from, to, true);
+
+    const VL::HistoryData whole = VL::ReadHistory(params, {}, file, from, to, true, VL::HistoryScan::FromStart);
+    EXPECT_EQ(follower.LastReadIncremental(), step.incremental);
+    EXPECT_FALSE(whole.times_.empty());
+    EXPECT_EQ(followed.times_, whole.times_);
+    EXPECT_EQ(followed.values_, whole.values_);
+    EXPECT_EQ(followed.labels_, whole.labels_);
+    EXPECT_EQ(followed.error_, whole.error_);
+  }
+}
+
+// A log read in parts at once equals the one reader's read, however small the parts: the
+// rules of damaged lines, lines of one second and times going back hold across the part
+// borders, and a line longer than the reader's buffer is judged alike.
+TEST(HistoryReader, ReadsInPartsEqualOneReader) {
+  const VL::Test::TempDir dir;
+  const VL::ParList params = SmallModel();
+  std::mt19937 random(5);
+  long t = 1000;
+  std::string log = NastyLog(random, t, 3000);
+  const std::string huge(std::size_t{3} << 19, 'x');
+  t += 10;
+  log += LogLine(t, Img(1) + huge) + VL::TimeStampTextA(t + 1) + " : " + huge + " *** no link ***\n" +
+         LogLine(t + 1, Img(2)) + LogLine(t + 2, Img(3)) + LogLine(t + 2, Img(4));
+  t += 2;
+  log += NastyLog(random, t, 3000);
+  const auto file = dir.Write("VL_Master_Log_0001.txt", log);
+  const std::vector<std::pair<long, long>> periods = {
+      {0, 1L << 40}, {1000, t / 2}, {t / 3, t / 3 + 5000}, {t - 20000, t}, {t + 1, t + 100}};
+
+  for (const std::uint64_t part : {std::uint64_t{1}, std::uint64_t{97}, std::uint64_t{4096}, std::uint64_t{1} << 20})
+    for (const auto& [from, to] : periods) {
+      SCOPED_TRACE(std::to_string(part) + " bytes a part, " + std::to_string(from) + ".." + std::to_string(to));
+      const VL::HistoryData one =
+          VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, 0);
+      const VL::HistoryData parts =
+          VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, part);
+      EXPECT_EQ(parts.times_, one.times_);
+      EXPECT_EQ(parts.values_, one.values_);
+      EXPECT_EQ(parts.labels_, one.labels_);
+      EXPECT_EQ(parts.error_, one.error_);
+    }
 }

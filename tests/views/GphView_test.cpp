@@ -5,11 +5,15 @@
 #include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -43,21 +47,37 @@ struct FakeDocument {
   std::vector<std::pair<long, long>> reads;
   std::vector<int> plotUpdateSteps;
   QString status = "not cleared";
+  // The reads started away from the GUI thread, waiting for their histories.
+  std::vector<std::function<void(VL::HistoryData)>> started;
+
+  VL::GphViewHooks AsyncHooks() {
+    VL::GphViewHooks h = Hooks();
+    h.startRead_ = [this](int, long from, long to, std::function<void(VL::HistoryData)> done) {
+      reads.emplace_back(from, to);
+      started.push_back(std::move(done));
+    };
+    return h;
+  }
+
+  // The history the document gives now.
+  VL::HistoryData History() const {
+    VL::HistoryData d;
+    d.labels_ = {L"T", L"H"};
+    d.values_.resize(2);
+    for (std::size_t j = 0; j < samples; ++j) {
+      d.times_.push_back(static_cast<long>(60 * j));
+      d.values_[0].push_back(20.0 + static_cast<double>(j));
+      d.values_[1].push_back(50.0 - static_cast<double>(j));
+    }
+    d.error_ = error;
+    return d;
+  }
 
   VL::GphViewHooks Hooks() {
     VL::GphViewHooks h;
     h.readHistory_ = [this](int, long from, long to) {
       reads.emplace_back(from, to);
-      VL::HistoryData d;
-      d.labels_ = {L"T", L"H"};
-      d.values_.resize(2);
-      for (std::size_t j = 0; j < samples; ++j) {
-        d.times_.push_back(static_cast<long>(60 * j));
-        d.values_[0].push_back(20.0 + static_cast<double>(j));
-        d.values_[1].push_back(50.0 - static_cast<double>(j));
-      }
-      d.error_ = error;
-      return d;
+      return History();
     };
     h.nodeName_ = [](int) { return std::wstring(L"Cella 3"); };
     h.graphOptions_ = [] { return VL::GraphOptions{}; };
@@ -284,4 +304,53 @@ TEST_F(GphViewTest, AFailureWhileDrawingIsLoggedAndClosesTheView) {
   EXPECT_FALSE(view.isVisible());
   EXPECT_FALSE(view.State().Busy());
   EXPECT_NE(errors.Text().find("Error in CPGLView::OnDraw(CDC* pDC) disk gone"), std::string::npos);
+}
+
+// Runs the event loop until done() holds or limitMs pass: finished reads reach their
+// views over a few turns of the loop.
+template <class Done>
+void Spin(Done done, int limitMs = 2000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A read away from the GUI thread: the view draws its history when it comes back from
+// another thread, and a result that a later read has overtaken is dropped.
+TEST_F(GphViewTest, AHistoryReadElsewhereIsDrawnUnlessALaterReadOvertookIt) {
+  VL::GphView view({7, kT - kWeek, kT, false, false}, doc_.AsyncHooks());
+  view.resize(640, 400);
+  view.show();
+  QApplication::processEvents();
+  ASSERT_EQ(doc_.started.size(), 1u);
+  EXPECT_FALSE(view.Canvas().HasPlot());
+  view.OnSignal(7, VL::DocSignal::Edited);  // read again
+  QApplication::processEvents();
+  ASSERT_EQ(doc_.started.size(), 2u);
+
+  doc_.samples = 4;
+  std::thread([&] { doc_.started[1](doc_.History()); }).join();
+  doc_.samples = 9;
+  std::thread([&] { doc_.started[0](doc_.History()); }).join();
+  Spin([&] { return view.Canvas().HasPlot(); });
+
+  EXPECT_EQ(view.Canvas().StripCount(), 2u);
+  EXPECT_EQ(view.Canvas().Plot().times_.size(), 4u);
+}
+
+// A view closed while its read is under way: the result finds nobody and is dropped.
+TEST_F(GphViewTest, AViewClosedWhileItsReadIsUnderWayDropsTheResult) {
+  auto view = std::make_unique<VL::GphView>(VL::GraphViewInfo{7, kT - kWeek, kT, false, false}, doc_.AsyncHooks());
+  view->show();
+  QApplication::processEvents();
+  ASSERT_EQ(doc_.started.size(), 1u);
+  const std::function<void(VL::HistoryData)> done = doc_.started[0];
+  doc_.status = "untouched";
+  doc_.samples = 0;  // a view still there would say "No readings between ..."
+
+  view.reset();
+  std::thread([&] { done(doc_.History()); }).join();
+  Spin([] { return false; }, 100);
+
+  EXPECT_EQ(doc_.status, "untouched");
 }
