@@ -14,6 +14,7 @@
 
 #include "base/TimeStamp.hpp"
 #include "catalogue/Dictionary.hpp"
+#include "dialogs/ControlMap.hpp"
 #include "framework/Modal.hpp"
 
 namespace Velmara {
@@ -52,8 +53,8 @@ FromToPick::FromToPick(std::time_t now, bool offerPeriodic, const PeriodDialogTe
       now_(now) {
   setWindowTitle(QString::fromStdWString(texts.caption_));
   auto* form = new QFormLayout;
-  form->addRow(QString::fromStdWString(texts.from_), from_);
-  form->addRow(QString::fromStdWString(texts.to_), to_);
+  form->addRow(LabelFor(from_, QString::fromStdWString(texts.from_), this), from_);
+  form->addRow(LabelFor(to_, QString::fromStdWString(texts.to_), this), to_);
   auto* presets = new QHBoxLayout;
   for (const auto& [preset, text] : {std::pair{PeriodPreset::Last24Hours, texts.last24Hours_},
                                      std::pair{PeriodPreset::Last7Days, texts.last7Days_}}) {

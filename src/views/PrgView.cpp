@@ -153,6 +153,9 @@ void PrgView::Build() {
       }
       control->setObjectName(QStringLiteral("v%1").arg(fc.id_));
       control->setGeometry(r.x_, r.y_, r.w_, r.h_);
+      // The row's label names its value, for the keyboard and for a screen reader.
+      control->setAccessibleName(label->text());
+      if (c == 0) label->setBuddy(control);
       controls_[fc.param_] = control;
     }
   }
