@@ -20,6 +20,8 @@ W=$(mktemp -d /tmp/x-check.XXXXXX)
 N=70
 while [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ]; do N=$((N + 1)); done
 export DISPLAY=:$N
+# The program on the virtual display, whatever platform the caller (a test run) chose.
+export QT_QPA_PLATFORM=xcb
 pids=()
 cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null; wait "${pids[$i]}" 2>/dev/null; done
