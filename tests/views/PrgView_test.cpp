@@ -412,6 +412,32 @@ INSTANTIATE_TEST_SUITE_P(PrgView, BadFiles,
                          ::testing::Values(BadFileCase{"damaged", "could not be read or written"},
                                            BadFileCase{"other model", "for model K632B1; this instrument is model K631B5"}));
 
+// A supervisor login changes what may be edited in the same window; the typed text stays.
+TEST_F(PrgViewTest, SupervisorLoginMakesTheFormEditableInPlace) {
+  AddInstrument(7, L"K631B5");
+  ASSERT_TRUE(doc_->ChangePassword(Role::Supervisor, L"", L"pw", L"pw"));
+  PrgView* view = Open(7);
+  ASSERT_NE(view, nullptr);
+  const std::size_t sp = ParamOf(L"TEMP_SP");
+  ASSERT_NE(Edit(*view, sp), nullptr);
+  ASSERT_TRUE(Edit(*view, sp)->isReadOnly());  // not a free field, no supervisor yet
+  Edit(*view, sp)->setText(QStringLiteral("4.5"));
+  const QPointer<PrgView> same(view);
+
+  ASSERT_TRUE(doc_->LogIn(Role::Supervisor, L"pw"));
+  RunUntil([] { return false; }, 100ms);
+
+  ASSERT_TRUE(same);
+  EXPECT_FALSE(Edit(*view, sp)->isReadOnly());
+  EXPECT_EQ(Edit(*view, sp)->text(), QStringLiteral("4.5"));
+
+  doc_->LogOut(Role::Supervisor);
+  RunUntil([] { return false; }, 100ms);
+
+  ASSERT_TRUE(same);
+  EXPECT_TRUE(Edit(*view, sp)->isReadOnly());
+}
+
 struct InPlaceCase {
   const char* what;
   DocSignal signal;
