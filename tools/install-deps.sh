@@ -19,6 +19,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3 python3-xlrd
+  # the windows checked from the X side (tools/x-check.sh)
+  openbox xdotool x11-utils imagemagick
   # printed pages read back as pictures by the tests
   poppler-utils
   # the Debian package (tools/package.sh) and its checks

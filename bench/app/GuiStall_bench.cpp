@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   if (!app.InitInstance({"-nologo"})) return Fail("the program did not start");
   {
     ScopedModalResponder dontSave([](QDialog&) { return static_cast<int>(QMessageBox::No); });
-    if (!app.CloseDocument()) return Fail("the new document did not close");
+    if (!app.Docs().Close()) return Fail("the new document did not close");
   }
 
   // The simulated line with every instrument answering.
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   }
   QElapsedTimer clock;
   clock.start();
-  if (!app.OpenDocument(QString::fromStdString(document.string()))) return Fail("the document did not open");
+  if (!app.Docs().Open(QString::fromStdString(document.string()))) return Fail("the document did not open");
   // Opening shows the followed instruments' last day already; the others get theirs here.
   std::vector<bool> viewed(kInstruments + 1, false);
   for (MdiChildFrame* child : app.Frame().Children())

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include <boost/lexical_cast.hpp>
 
 #include "app/AppText.hpp"
 #include "app/FontRecord.hpp"
@@ -39,8 +38,9 @@ QStringList ToList(const std::vector<std::wstring>& entries) {
 }
 
 // A choice dialog over the entries; the chosen entry's text, or nothing.
+// An editable one gives the text as typed (or chosen).
 std::optional<std::wstring> Choose(QWidget* parent, const char* titleKey, const char* title,
-                                   const std::vector<std::wstring>& entries, int start = 0) {
+                                   const std::vector<std::wstring>& entries, int start = 0, bool editable = false) {
   if (entries.empty()) return std::nullopt;
   DialogSpec spec;
   spec.title_ = title;
@@ -48,7 +48,7 @@ std::optional<std::wstring> Choose(QWidget* parent, const char* titleKey, const 
   // The request, also inside the dialog: window managers may hide the title.
   spec.fields_.push_back({DialogField::Kind::Label, 0, title, titleKey, {}, 0, 0, {}});
   DialogField field;
-  field.kind_ = DialogField::Kind::Choice;
+  field.kind_ = editable ? DialogField::Kind::EditableChoice : DialogField::Kind::Choice;
   field.id_ = Ctl::kChoice;
   field.choices_ = ToList(entries);
   field.value_ = start;
@@ -56,6 +56,7 @@ std::optional<std::wstring> Choose(QWidget* parent, const char* titleKey, const 
   spec.buttons_ = OkCancel();
   BuiltDialog dialog(spec, DictionaryTexts(), parent);
   if (dialog.Run() != QDialog::Accepted) return std::nullopt;
+  if (editable) return dialog.Value(Ctl::kChoice).toString().toStdWString();
   const int index = dialog.Value(Ctl::kChoice).toInt();
   if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return std::nullopt;
   return entries[static_cast<std::size_t>(index)];
@@ -120,14 +121,11 @@ std::optional<PasswordChangeInput> AskPasswordChange(QWidget* parent) {
 }
 
 std::optional<int> PickInstrument(QWidget* parent, const std::map<int, std::wstring>& network, int mode) {
+  // The list takes a typed address too: "7" reaches 007 among 254 entries at once.
   const auto text = Choose(parent, "CTW_ID_PLEASE_SEL_AN_INSTR", "Please select an instrument",
-                           InstrPickEntries(network, mode));
+                           InstrPickEntries(network, mode), 0, true);
   if (!text) return std::nullopt;
-  try {
-    return InstrPickAddress(*text);
-  } catch (const boost::bad_lexical_cast&) {
-    return std::nullopt;
-  }
+  return InstrPickTyped(*text, network, mode);
 }
 
 std::optional<std::wstring> PickInstrumentType(QWidget* parent) {
@@ -179,7 +177,7 @@ std::optional<QString> AskText(QWidget* parent, const QString& title, const QStr
 }
 
 bool PickFont(QWidget* parent, const QString& title, LOGFONTW& font, unsigned long& rgb) {
-  QFontDialog fonts(FontOf(font), parent);
+  QFontDialog fonts(DialogFontOf(font), parent);
   fonts.setWindowTitle(title);
   if (RunModal(fonts) != QDialog::Accepted) return false;
   FillRecord(fonts.selectedFont(), font);

@@ -1,5 +1,7 @@
 #include "app/FontRecord.hpp"
 
+#include <QFontInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +23,13 @@ QFont FontOf(const LOGFONTW& record) {
   font.setItalic(record.lfItalic != 0);
   font.setUnderline(record.lfUnderline != 0);
   font.setStrikeOut(record.lfStrikeOut != 0);
+  return font;
+}
+
+QFont DialogFontOf(const LOGFONTW& record) {
+  QFont font = FontOf(record);
+  font.setFamily(QFontInfo(font).family());
+  if (font.pixelSize() > 0) font.setPointSizeF(font.pixelSize() / kPixelsPerPoint);
   return font;
 }
 

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QThread>
 
 #include "app/AppDialogs.hpp"
@@ -129,6 +130,35 @@ void ShootGraphic(TheApp& app, const QString& folder) {
   app.Frame().RunCommand(Cmd::kViewGraphic);
 }
 
+// Edit, Remove: the instrument, then the question naming it, answered No.
+void ShootConfirmation(TheApp& app, const QString& folder) {
+  ScopedModalResponder grab([&folder](QDialog& dialog) {
+    if (auto* pick = qobject_cast<BuiltDialog*>(&dialog)) {
+      pick->SetValue(Ctl::kChoice, 0);
+      return static_cast<int>(QDialog::Accepted);
+    }
+    dialog.show();
+    Settle();
+    Save(dialog, folder, QStringLiteral("dialog-confirm-remove"));
+    return static_cast<int>(QMessageBox::No);
+  });
+  app.Frame().RunCommand(Cmd::kRemove);
+}
+
+// A guarded command refused while a user password is set and nobody is logged in: the main
+// window with the status line that says why. The password goes again afterwards.
+void ShootRefusal(TheApp& app, const QString& folder) {
+  VlxDoc& doc = app.Document()->Doc();
+  if (!doc.ChangePassword(Role::User, L"", L"1234", L"1234").ok()) return;
+  {
+    ScopedModalResponder cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+    app.Frame().RunCommand(Cmd::kGlobal);
+  }
+  Settle();
+  Save(app.Frame(), folder, QStringLiteral("refused-command"));
+  if (doc.ChangePassword(Role::User, L"1234", L"", L"").ok()) Settle();
+}
+
 }  // namespace
 
 void TakeScreenshots(TheApp& app, const QString& folder) {
@@ -160,6 +190,8 @@ void TakeScreenshots(TheApp& app, const QString& folder) {
       app.Frame().RunCommand(Cmd::kLanguage);
     }
     ShootInstrumentDialogs(app, folder);
+    ShootConfirmation(app, folder);
+    ShootRefusal(app, folder);
   }
   {
     ScopedModalResponder grab([&folder](QDialog& dialog) {

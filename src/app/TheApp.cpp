@@ -43,6 +43,7 @@
 #include "framework/FileDialogs.hpp"
 #include "framework/FrameworkApp.hpp"
 #include "framework/MdiMainFrame.hpp"
+#include "views/StsView.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "framework/PrintJob.hpp"
@@ -124,6 +125,13 @@ void TheApp::SetUpFrame() {
   f.SetAccelerators(Accelerators());
   f.SetToolBar(Tools());
   f.SetPromptProvider(&CommandPrompt);
+  // Every status window, "New Window" copies too: a double-clicked row opens that
+  // instrument's program form.
+  f.SetChildFactory([this](const DocTemplate& tmpl, FrameDocument& doc, QWidget* view) {
+    if (auto* status = qobject_cast<StsView*>(view))
+      QObject::connect(status, &StsView::ProgramFormWanted, status, [this](int address) { OpenProgramForm(address); });
+    return new MdiChildFrame(tmpl, doc, view);
+  });
   f.SetMessageTranslator(&TranslatedPrompt);
   f.SetCloseGuard([this](bool byWindowSystem) { return MayCloseMainWindow(byWindowSystem); });
   f.SetChildCloseGuard([this](MdiChildFrame& child) {
@@ -279,6 +287,11 @@ void TheApp::OpenView(ViewKind kind, const boost::any& context) {
   frame_->OpenView(kinds_.Get(kind), *doc, context);
   RefreshCaptions();
   RefreshChildPanes();
+}
+
+void TheApp::OpenProgramForm(int address) {
+  DocHost* doc = Document();
+  if (doc != nullptr && doc->Doc().IsOpen() && doc->Doc().HasNode(address)) OpenView(ViewKind::Program, address);
 }
 
 void TheApp::Message(const QString& text) {

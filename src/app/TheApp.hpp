@@ -55,6 +55,8 @@ class TheApp : public CommandMap {
   // A view of the open document; a kind not built yet says so in the status line. The
   // context goes to the view (the instrument's address for a program window).
   void OpenView(ViewKind kind, const boost::any& context = {});
+  // The program form of the instrument at the address; nothing when the document lacks it.
+  void OpenProgramForm(int address);
   // Pane 0 of the main frame.
   void Message(const QString& text);
   // A refused command: the error beep, and the reason in the status line.

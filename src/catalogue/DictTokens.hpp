@@ -271,6 +271,12 @@ extern const StaticDictInd CTW_LS_int_link;
 extern const StaticDictInd CTW_LS_lost_link;
 // The serial view's decoded trace.
 extern const StaticDictInd CTW_Decoded_Trace;
+extern const StaticDictInd CTW_Serial_Clear;
+extern const StaticDictInd CTW_Serial_Save;
+extern const StaticDictInd CTW_Text_Files;
+extern const StaticDictInd CTW_Serial_Save_Failed;
+extern const StaticDictInd CTW_Last_24_Hours;
+extern const StaticDictInd CTW_Last_7_Days;
 extern const StaticDictInd CTW_Trace_Read;
 extern const StaticDictInd CTW_Trace_Write;
 extern const StaticDictInd CTW_Trace_End;

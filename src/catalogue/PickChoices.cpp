@@ -34,6 +34,23 @@ int InstrPickAddress(const std::wstring& text) {
   return boost::lexical_cast<int>(text.substr(0, 3));
 }
 
+std::optional<int> InstrPickTyped(const std::wstring& text, const std::map<int, std::wstring>& network,
+                                  int mode) {
+  std::size_t i = text.find_first_not_of(L' ');
+  if (i == std::wstring::npos) return std::nullopt;
+  int address = 0;
+  std::size_t digits = 0;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i, ++digits) address = address * 10 + (text[i] - L'0');
+  if (digits == 0 || digits > 3) return std::nullopt;
+  const std::wstring rest = text.substr(i);
+  const std::size_t more = rest.find_first_not_of(L' ');
+  if (more != std::wstring::npos && rest.compare(more, 2, L"- ") != 0 && rest.substr(more) != L"-") return std::nullopt;
+  if (address < kFirstAddress || address > kLastAddress) return std::nullopt;
+  const bool used = network.count(address) != 0;
+  if (used == (mode == kFreeAddressMode)) return std::nullopt;
+  return address;
+}
+
 std::wstring InstrTypeChoice(const std::vector<std::wstring>& codes, const std::wstring& text) {
   return std::find(codes.begin(), codes.end(), text) != codes.end() ? text : std::wstring();
 }

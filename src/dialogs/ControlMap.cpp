@@ -3,8 +3,28 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtCore/QString>
 
 namespace Velmara {
+
+namespace {
+
+QString Plain(const QString& text) {
+  QString plain = text;
+  plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  plain.remove(QLatin1Char('&'));
+  plain.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return plain.trimmed();
+}
+
+}  // namespace
+
+QLabel* LabelFor(QWidget* field, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(field);
+  field->setAccessibleName(Plain(text));
+  return label;
+}
 
 void ControlMap::Add(int id, QWidget* control) {
   control->setObjectName(QString::number(id));
@@ -26,8 +46,11 @@ void ControlMap::SetText(int id, const std::wstring& text) {
     edit->setCursorPosition(0);  // a long text shows its start
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
     label->setText(q);
+    label->setAccessibleName(Plain(q));
+    if (QWidget* field = label->buddy()) field->setAccessibleName(Plain(q));
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
     button->setText(q);
+    button->setAccessibleName(Plain(q));
   }
 }
 

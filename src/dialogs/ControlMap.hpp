@@ -6,9 +6,15 @@
 
 #include "dialogs/DialogControls.hpp"
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace Velmara {
+
+// The label of a field: its buddy (Alt plus the label's mnemonic reaches the field), and the
+// field's accessible name is the same text, so a screen reader says what the person reads.
+QLabel* LabelFor(QWidget* field, const QString& text, QWidget* parent);
 
 class ControlMap : public DialogControls {
  public:
@@ -17,7 +23,8 @@ class ControlMap : public DialogControls {
   // The control of a number; null when there is none.
   QWidget* Find(int id) const;
 
-  // DialogControls: line edits, labels and buttons take texts; check boxes are checked.
+  // DialogControls: line edits, labels and buttons take texts; check boxes are checked. A
+  // label's or button's text is its accessible name too, and a label's names its buddy.
   bool HasControl(int id) const override;
   void SetText(int id, const std::wstring& text) override;
   bool Checked(int id) const override;

@@ -5,12 +5,16 @@
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 #include "base/TimeStamp.hpp"
 #include "catalogue/Dictionary.hpp"
+#include "dialogs/ControlMap.hpp"
 #include "framework/Modal.hpp"
 
 namespace Velmara {
@@ -45,11 +49,23 @@ FromToPick::FromToPick(std::time_t now, bool offerPeriodic, const PeriodDialogTe
       to_(NewField(this)),
       periodic_(new QCheckBox(QString::fromStdWString(texts.periodic_), this)),
       message_(new QLabel(this)),
-      offerPeriodic_(offerPeriodic) {
+      offerPeriodic_(offerPeriodic),
+      now_(now) {
   setWindowTitle(QString::fromStdWString(texts.caption_));
   auto* form = new QFormLayout;
-  form->addRow(QString::fromStdWString(texts.from_), from_);
-  form->addRow(QString::fromStdWString(texts.to_), to_);
+  form->addRow(LabelFor(from_, QString::fromStdWString(texts.from_), this), from_);
+  form->addRow(LabelFor(to_, QString::fromStdWString(texts.to_), this), to_);
+  auto* presets = new QHBoxLayout;
+  for (const auto& [preset, text] : {std::pair{PeriodPreset::Last24Hours, texts.last24Hours_},
+                                     std::pair{PeriodPreset::Last7Days, texts.last7Days_}}) {
+    auto* button = new QPushButton(QString::fromStdWString(text), this);
+    button->setAutoDefault(false);
+    button->setObjectName(preset == PeriodPreset::Last24Hours ? QStringLiteral("last24Hours")
+                                                               : QStringLiteral("last7Days"));
+    connect(button, &QPushButton::clicked, this, [this, preset = preset] { Preset(preset); });
+    presets->addWidget(button);
+  }
+  presets->addStretch();
   periodic_->setVisible(texts.periodicVisible_);
   message_->setWordWrap(true);
   message_->setVisible(false);
@@ -60,6 +76,7 @@ FromToPick::FromToPick(std::time_t now, bool offerPeriodic, const PeriodDialogTe
   connect(buttons, &QDialogButtonBox::rejected, this, &FromToPick::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
+  layout->addLayout(presets);
   layout->addWidget(periodic_);
   layout->addWidget(message_);
   layout->addWidget(buttons);
@@ -80,6 +97,8 @@ void FromToPick::SetFields(const PeriodFields& fields) {
   to_->setDateTime(ToQt(fields.to_));
   periodic_->setChecked(fields.periodic_);
 }
+
+void FromToPick::Preset(PeriodPreset preset) { SetFields(PresetPeriodFields(preset, now_, Fields())); }
 
 QString FromToPick::Message() const { return message_->text(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The period dialog: two local date-times and, for the graphic view, the periodic plot
-// update box. OK keeps the dialog open while the end comes before the start.
+// update box, and two buttons that set the last 24 hours or the last 7 days. OK keeps the dialog open while the end comes before the start.
 
 #include <QtWidgets/QDialog>
 #include <ctime>
@@ -28,6 +28,8 @@ class FromToPick : public QDialog {
   std::optional<PickedPeriod> Picked() const { return picked_; }
   // The text that keeps the dialog open, empty when none.
   QString Message() const;
+  // Sets the fields to a preset period ending at the time the dialog was opened.
+  void Preset(PeriodPreset preset);
 
  public Q_SLOTS:
   void accept() override;
@@ -38,6 +40,7 @@ class FromToPick : public QDialog {
   QCheckBox* periodic_;
   QLabel* message_;
   bool offerPeriodic_;
+  std::time_t now_;
   std::optional<PickedPeriod> picked_;
 };
 

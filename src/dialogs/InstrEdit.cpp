@@ -105,16 +105,17 @@ void InstrEdit::Build() {
     return w;
   };
   // The label beside a field, from the field's token.
-  auto label = [this](int id) { return new QLabel(Tr(*FieldOf(id).label_), this); };
+  auto label = [this](int id) { return LabelFor(controls_.Find(id), Tr(*FieldOf(id).label_), this); };
 
   auto* top = new QGridLayout;
-  top->addWidget(label(kNumber), 0, 0);
   top->addWidget(make(kNumber), 0, 1);
-  top->addWidget(label(kName), 0, 2);
+  top->addWidget(label(kNumber), 0, 0);
   top->addWidget(make(kName), 0, 3);
+  top->addWidget(label(kName), 0, 2);
   top->addWidget(make(kActive), 0, 4);
   top->addWidget(make(kCopyLabel), 1, 0, 1, 3);
   top->addWidget(make(kCopyFrom), 1, 3);
+  qobject_cast<QLabel*>(controls_.Find(kCopyLabel))->setBuddy(controls_.Find(kCopyFrom));
   top->setColumnStretch(3, 1);
 
   // Readings at the left, settings at the right; then plot, print and lost link.
@@ -129,8 +130,8 @@ void InstrEdit::Build() {
       if (HasOwnText(FieldOf(id).kind_)) {
         tasks->addWidget(make(id), row, column, 1, 2);
       } else {
-        tasks->addWidget(label(id), row, column);
         tasks->addWidget(make(id), row, column + 1);
+        tasks->addWidget(label(id), row, column);
       }
     }
     ++row;

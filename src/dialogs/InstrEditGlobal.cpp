@@ -38,22 +38,22 @@ InstrEditGlobal::InstrEditGlobal(const NetOptions& options, QWidget* parent)
     auto* enable = new QCheckBox(this);
     controls_.Add(kEnable[k], enable);
     grid->addWidget(enable, row++, 0, 1, 2);
-    grid->addWidget(new QLabel(Tr(CTW_ID_GLOPT_BROADC_INT), this), row, 0);
     auto* interval = NumberField(this);
     controls_.Add(kInterval[k], interval);
+    grid->addWidget(LabelFor(interval, Tr(CTW_ID_GLOPT_BROADC_INT), this), row, 0);
     grid->addWidget(interval, row++, 1);
-    grid->addWidget(new QLabel(Tr(CTW_ID_GLOPT_BROADC_ADD), this), row, 0);
     auto* address = NumberField(this);
     controls_.Add(kAddress[k], address);
+    grid->addWidget(LabelFor(address, Tr(CTW_ID_GLOPT_BROADC_ADD), this), row, 0);
     grid->addWidget(address, row++, 1);
     grid->setRowMinimumHeight(row++, 8);
   }
   auto* alarm = new QCheckBox(this);
   controls_.Add(kNetAlarm, alarm);
   grid->addWidget(alarm, row++, 0, 1, 2);
-  grid->addWidget(new QLabel(Tr(CTW_ID_GLOPT_BLACK_TO), this), row, 0);
   auto* blackout = NumberField(this);
   controls_.Add(kBlackout, blackout);
+  grid->addWidget(LabelFor(blackout, Tr(CTW_ID_GLOPT_BLACK_TO), this), row, 0);
   grid->addWidget(blackout, row++, 1);
   grid->setColumnStretch(1, 1);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "dialogs/ControlMap.hpp"
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "dialogs/DialogControls.hpp"
@@ -57,7 +58,7 @@ InputDlgBase::InputDlgBase(const std::wstring& caption, const std::wstring& labe
   connect(buttons, &QDialogButtonBox::rejected, this, &InputDlgBase::reject);
   message_->setVisible(false);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromStdWString(label), this));
+  layout->addWidget(LabelFor(field_, QString::fromStdWString(label), this));
   layout->addWidget(field_);
   layout->addWidget(message_);
   layout->addWidget(buttons);

@@ -47,6 +47,13 @@ PeriodFields DefaultPeriodFields(std::time_t now, bool offerPeriodic) {
   return f;
 }
 
+PeriodFields PresetPeriodFields(PeriodPreset preset, std::time_t now, const PeriodFields& current) {
+  PeriodFields f = DefaultPeriodFields(now, current.offerPeriodic_);
+  if (preset == PeriodPreset::Last24Hours) f.from_ = LocalDateTimeOf(now - 86400);
+  f.periodic_ = current.periodic_;
+  return f;
+}
+
 std::wstring PeriodFieldText(const LocalDateTime& d) {
   wchar_t text[64];
   std::swprintf(text, 64, L"%04d-%02d-%02d %02d:%02d:%02d", d.year_, d.month_, d.day_, d.hour_,
@@ -92,6 +99,8 @@ PeriodDialogTexts PeriodDialogTextsOf(bool offerPeriodic, const Translator& tran
   t.cancel_ = translate(CTW_Cancel);
   t.from_ = translate(CTW_ID_FROM);
   t.to_ = translate(CTW_ID_TO);
+  t.last24Hours_ = translate(CTW_Last_24_Hours);
+  t.last7Days_ = translate(CTW_Last_7_Days);
   t.periodicVisible_ = offerPeriodic;
   if (offerPeriodic) t.periodic_ = translate(CTW_ID_INSTR_EDIT_RV_ACTIVE);
   return t;

@@ -26,6 +26,14 @@ struct PeriodFields {
 // Throws std::range_error when now has no local date-time.
 PeriodFields DefaultPeriodFields(std::time_t now, bool offerPeriodic);
 
+// The two periods a button sets at once, both ending now.
+enum class PeriodPreset { Last24Hours, Last7Days };
+
+// The fields of a preset: the last 24 hours are 86400 seconds back from now (23 or 25 clock
+// hours across a daylight-saving change), the last 7 days the proposed period. The box and
+// whether it is offered stay as in `current`.
+PeriodFields PresetPeriodFields(PeriodPreset preset, std::time_t now, const PeriodFields& current);
+
 // The local date-time of a moment; std::range_error when it has none.
 LocalDateTime LocalDateTimeOf(std::time_t when);
 
@@ -73,6 +81,8 @@ struct PeriodDialogTexts {
   std::wstring from_;
   std::wstring to_;
   std::wstring periodic_;
+  std::wstring last24Hours_;  // the preset buttons
+  std::wstring last7Days_;
   bool periodicVisible_ = false;
 };
 using Translator = std::function<std::wstring(const StaticDictInd&)>;

@@ -23,6 +23,9 @@ class SerialText {
   bool Append(std::wstring_view text, std::time_t now);
   bool Append(std::wstring_view text);
 
+  // Drops every line; Started() keeps counting.
+  void Clear() { lines_.clear(); }
+
   std::size_t Size() const { return lines_.size(); }
   // 0 is the oldest line held.
   const std::wstring& Line(std::size_t index) const { return lines_.at(index); }

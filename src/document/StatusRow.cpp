@@ -46,8 +46,10 @@ std::wstring StatusCellText(const std::vector<StatusItem>& items) {
 
 std::array<Rgb, 4> StsColours(int link, int alarmCode, Rgb textColour) {
   const bool answered = Answered(link);
+  // A lost link keeps the last values on show, greyed: they are old.
+  const bool current = link == LS_yes_link || link == LS_int_link;
   return {textColour, LinkColour(link), !answered ? kGrey : alarmCode != 0 ? kRed : kDarkGreen,
-          answered ? textColour : kGrey};
+          current ? textColour : kGrey};
 }
 
 StsRow StsRowOf(int address, const Node& node, bool dayForm, Rgb textColour) {

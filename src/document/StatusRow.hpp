@@ -45,7 +45,8 @@ struct StatusItem {
 // "label: value - label: ***".
 std::wstring StatusCellText(const std::vector<StatusItem>& items);
 
-// Colours of the four cells for a link state (any int, as stored) and alarm code.
+// Colours of the four cells for a link state (any int, as stored) and alarm code. The
+// status cell is grey whenever the link is not up: its values are old or missing.
 std::array<Rgb, 4> StsColours(int link, int alarmCode, Rgb textColour);
 
 // The row of one instrument; `dayForm` shows durations as days h:mm:ss. The link text of a

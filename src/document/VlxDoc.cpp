@@ -734,4 +734,10 @@ void VlxDoc::SerialTroubleshootText(const std::wstring& text) {
 
 const SerialText& VlxDoc::SerialLines() const { return run_->serial_; }
 
+void VlxDoc::ClearSerialLines() {
+  if (!IsOpen()) return;
+  run_->serial_.Clear();
+  Emit(0, DocSignal::SerialTextGrew);
+}
+
 }  // namespace Velmara

@@ -210,6 +210,8 @@ class VlxDoc {
   // SerialTextWrapped or SerialTextGrew).
   void SerialTroubleshootText(const std::wstring& text);
   const SerialText& SerialLines() const;
+  // Empties the ring (signal SerialTextGrew, address 0); the serial log keeps its lines.
+  void ClearSerialLines();
 
  private:
   struct Run;

@@ -41,6 +41,10 @@ BuiltDialog::BuiltDialog(const DialogSpec& spec, const TextProvider& texts, QWid
       case DialogField::Kind::Password: {
         auto* edit = new QLineEdit(f.value_.toString(), this);
         if (f.kind_ == DialogField::Kind::Password) edit->setEchoMode(QLineEdit::Password);
+        // The whole start text in sight (a date format, a path), within reason.
+        const int textWidth = edit->fontMetrics().horizontalAdvance(edit->text()) + 4 * edit->fontMetrics().averageCharWidth();
+        edit->setMinimumWidth(std::min(textWidth, 640));
+        edit->setCursorPosition(0);
         control = edit;
         break;
       }
@@ -70,9 +74,12 @@ BuiltDialog::BuiltDialog(const DialogSpec& spec, const TextProvider& texts, QWid
         if (f.id_ != 0) controls_[f.id_] = box;
         break;
       }
-      case DialogField::Kind::Choice: {
+      case DialogField::Kind::Choice:
+      case DialogField::Kind::EditableChoice: {
         auto* combo = new QComboBox(this);
         combo->addItems(f.choices_);
+        combo->setEditable(f.kind_ == DialogField::Kind::EditableChoice);
+        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCurrentIndex(f.value_.toInt());
         control = combo;
         break;
@@ -123,7 +130,10 @@ QVariant BuiltDialog::Value(int id) const {
   if (auto* spin = qobject_cast<QSpinBox*>(control)) return spin->value();
   if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) return spin->value();
   if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked();
-  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (combo->isEditable()) return combo->currentText();
+    return combo->currentIndex();
+  }
   return {};
 }
 
@@ -133,7 +143,12 @@ void BuiltDialog::SetValue(int id, const QVariant& value) {
   if (auto* spin = qobject_cast<QSpinBox*>(control)) spin->setValue(value.toInt());
   if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) spin->setValue(value.toDouble());
   if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(value.toBool());
-  if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(value.toInt());
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (combo->isEditable() && value.typeId() == QMetaType::QString)
+      combo->setEditText(value.toString());
+    else
+      combo->setCurrentIndex(value.toInt());
+  }
 }
 
 void BuiltDialog::Press(int result) {

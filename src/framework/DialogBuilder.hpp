@@ -16,7 +16,8 @@
 namespace Velmara {
 
 struct DialogField {
-  enum class Kind { Label, Text, Password, Number, Decimal, Check, Choice };
+  // EditableChoice: a choice whose text the person may also type; its value is the text.
+  enum class Kind { Label, Text, Password, Number, Decimal, Check, Choice, EditableChoice };
   Kind kind_ = Kind::Text;
   int id_ = 0;           // control number; may be 0 for a label
   QString label_;        // the label at the left, or a check box's own text

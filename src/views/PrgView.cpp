@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <filesystem>
 
@@ -69,6 +70,8 @@ PrgView::PrgView(VlxDoc& doc, const boost::any& context, QWidget* parent)
     : QScrollArea(parent), doc_(doc), address_(boost::any_cast<int>(context)) {
   setWidgetResizable(false);
   Build();
+  // The window opens on what is known of the instrument.
+  ShowKnown();
   connection_ = doc_.Connect([this](int address, DocSignal signal) {
     OnObjectThread(this, [this, address, signal] { OnSignal(address, signal); });
   });
@@ -153,19 +156,61 @@ void PrgView::Build() {
       }
       control->setObjectName(QStringLiteral("v%1").arg(fc.id_));
       control->setGeometry(r.x_, r.y_, r.w_, r.h_);
+      // The row's label names its value, for the keyboard and for a screen reader.
+      control->setAccessibleName(label->text());
+      if (c == 0) label->setBuddy(control);
       controls_[fc.param_] = control;
     }
   }
   body_->setFixedSize(placement_.width_, placement_.height_);
   setWidget(body_);
+}
 
-  // The window opens on what is known of the instrument.
+void PrgView::ShowKnown() {
+  const Node* node = doc_.IsOpen() ? doc_.FindNode(address_) : nullptr;
   ShowReadings();
   if (node != nullptr) {
     const bool known = node->SettingsValid();
     if (known) awareness_.Received(node->CurrentSettings());
     ShowSettings(node->CurrentSettings(), known);
   }
+}
+
+void PrgView::RebuildInPlace() {
+  // What the person sees and typed stays: the texts of every field, the settings flag, the
+  // scroll position; the frame keeps its size and place.
+  const std::vector<std::optional<std::wstring>> texts = Texts();
+  const bool valid = validSettings_;
+  const InstrPars shown = shown_;
+  const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  QWidget* old = takeWidget();
+  buttons_.fill(nullptr);
+  controls_.clear();
+  Build();
+  if (old != nullptr) old->deleteLater();
+  for (std::size_t i = 0; i < texts.size() && i < controls_.size(); ++i)
+    if (texts[i] && controls_[i] != nullptr) ShowText(FormControlText{0, i, *texts[i]});
+  shown_ = shown;
+  validSettings_ = valid;
+  UpdateHighlights();
+  Retitle();
+  horizontalScrollBar()->setValue(scrolled.x());
+  verticalScrollBar()->setValue(scrolled.y());
+}
+
+void PrgView::Retitle() {
+  if (MdiChildFrame* frame = FrameOf(this)) {
+    const Node* node = doc_.IsOpen() ? doc_.FindNode(address_) : nullptr;
+    frame->setWindowTitle(Q(ProgramWindowTitle(frame->Document().Title().toStdWString(),
+                                               node != nullptr ? node->Opt().nm_ : std::wstring())));
+  }
+}
+
+QWidget* PrgView::ControlById(int controlId) const {
+  for (const FormRow& row : grid_.rows_)
+    for (const FormValueControl& fc : row.controls_)
+      if (fc.id_ == controlId) return ValueControl(fc.param_);
+  return nullptr;
 }
 
 QAbstractButton* PrgView::Button(FormButton button) const {
@@ -179,11 +224,7 @@ QWidget* PrgView::ValueControl(std::size_t param) const {
 
 void PrgView::showEvent(QShowEvent* event) {
   QScrollArea::showEvent(event);
-  if (MdiChildFrame* frame = FrameOf(this)) {
-    const Node* node = doc_.IsOpen() ? doc_.FindNode(address_) : nullptr;
-    frame->setWindowTitle(Q(ProgramWindowTitle(frame->Document().Title().toStdWString(),
-                                               node != nullptr ? node->Opt().nm_ : std::wstring())));
-  }
+  Retitle();
   ShowFrameStatus(this, doc_, {});
 }
 
@@ -244,8 +285,7 @@ void PrgView::Refuse(const std::wstring& message, int controlId) {
   Status(message);
   ShowMessage(this, Q(message), MessageIcon::Warning);
   // The person's text stays; the field that stopped it gets the focus.
-  for (QWidget* control : controls_)
-    if (control != nullptr && control->objectName() == QStringLiteral("v%1").arg(controlId)) control->setFocus();
+  if (QWidget* control = ControlById(controlId)) control->setFocus();
 }
 
 void PrgView::Queue(std::function<void()> command) {
@@ -392,8 +432,8 @@ void PrgView::OnSignal(int address, DocSignal signal) {
       break;
     case FormReaction::RenewAndRebuild:
     case FormReaction::Rebuild:
-      Reopen(address_);
-      return;
+      RebuildInPlace();
+      break;
     case FormReaction::Close:
       CloseWindow();
       return;

@@ -57,6 +57,13 @@ class PrgView : public QScrollArea {
 
  private:
   void Build();
+  void ShowKnown();
+  // After a login, a language change or an edit: the form laid out anew in this window,
+  // keeping every typed text.
+  void RebuildInPlace();
+  void Retitle();
+  // The value control of a form control number; null when none.
+  QWidget* ControlById(int controlId) const;
   void Press(FormButton button);
   void ShowReadings();
   void ShowSettings(const InstrPars& settings, bool known);

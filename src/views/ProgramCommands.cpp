@@ -4,6 +4,7 @@
 
 #include "catalogue/Dictionary.hpp"
 #include "catalogue/DictTokens.hpp"
+#include "views/ViewBasics.hpp"
 
 namespace Velmara {
 
@@ -81,7 +82,7 @@ FormSignalReaction ProgramSignalReaction(int signalAddress, int formAddress, Doc
 }
 
 std::wstring FormReactionMessage(const FormSignalReaction& reaction) {
-  return reaction.message_ != nullptr ? Translate(*reaction.message_) : std::wstring();
+  return reaction.message_ != nullptr ? PlainMenuText(Translate(*reaction.message_)) : std::wstring();
 }
 
 std::wstring ProgramWindowTitle(const std::wstring& documentTitle, const std::wstring& name) {

@@ -44,7 +44,7 @@ enum class FormReaction {
   ShowSettings,    // show the settings (valid-settings flag set), repaint, then the message
   Message,         // only the message in the status line
   RenewAndRebuild, // renew the title and the menu texts, then rebuild
-  Rebuild,         // open a new window for the same instrument and close this one
+  Rebuild,         // lay the form out again in this window, keeping what was typed
   Close,           // the instrument was removed
 };
 

@@ -7,11 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 
+#include "base/AtomicFile.hpp"
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
 #include "document/VlxDoc.hpp"
+#include "framework/Beep.hpp"
+#include "framework/FileDialogs.hpp"
 #include "framework/MetricText.hpp"
+#include "framework/Modal.hpp"
 #include "network/Node.hpp"
 #include "views/PrintRules.hpp"
 #include "views/SerTrace.hpp"
@@ -84,12 +90,47 @@ void SerView::OnSignal(int address, DocSignal signal) {
     widest_ = 0;
   }
   if (reaction.serialRestart_ && doc_.IsOpen()) cursor_ = SerRestart(cursor_, doc_.SerialLines().Size());
-  if (reaction.serialGrowth_) {
+  if (reaction.serialGrowth_ && doc_.IsOpen() && doc_.SerialLines().Size() < cursor_.known_) {
+    Restart();
+  } else if (reaction.serialGrowth_) {
     Grow(signal);
   } else if (reaction.repaint_ != Repaint::None) {
     UpdateExtent();
     viewport()->update();
   }
+}
+
+void SerView::Restart() {
+  cursor_ = SerCursorOf(doc_.SerialLines().Size());
+  started_ = doc_.SerialLines().Started();
+  widest_ = 0;
+  UpdateExtent();
+  viewport()->update();
+}
+
+void SerView::ClearLines() { doc_.ClearSerialLines(); }
+
+bool SerView::SaveLines(const QString& path, std::string* error) const {
+  const std::string bytes = doc_.IsOpen() ? SerialFileText(doc_.SerialLines()) : std::string();
+  return WriteFileAtomically(std::filesystem::path(path.toStdWString()), bytes, error);
+}
+
+void SerView::SaveLinesAs() {
+  if (!doc_.IsOpen()) return;
+  FileRequest request;
+  request.mode_ = FileRequest::Mode::Save;
+  request.title_ = Q(PlainMenuText(Translate(CTW_Serial_Save)));
+  request.filters_ = Q(Translate(CTW_Text_Files)) + QStringLiteral(" (*.txt)");
+  request.proposed_ = QString::fromStdWString((doc_.Folder() / SerialFileName(std::time(nullptr))).wstring());
+  request.suffix_ = QStringLiteral("txt");
+  const QString path = ChooseFile(this, request);
+  if (path.isEmpty()) return;
+  std::string error;
+  if (SaveLines(path, &error)) return;
+  Beep(BeepKind::Error);
+  ShowMessage(this, Q(Translate(CTW_Serial_Save_Failed)) + QStringLiteral("\n") + path + QStringLiteral("\n") +
+                        QString::fromStdString(error),
+              MessageIcon::Stop);
 }
 
 void SerView::Grow(DocSignal signal) {
@@ -217,7 +258,16 @@ void SerView::contextMenuEvent(QContextMenuEvent* event) {
   QAction* trace = menu.addAction(Q(Translate(CTW_Decoded_Trace)));
   trace->setCheckable(true);
   trace->setChecked(trace_);
-  if (menu.exec(event->globalPos()) == trace) SetTraceShown(!trace_);
+  menu.addSeparator();
+  const bool any = doc_.IsOpen() && doc_.SerialLines().Size() > 0;
+  QAction* clear = menu.addAction(Q(Translate(CTW_Serial_Clear)));
+  clear->setEnabled(any);
+  QAction* save = menu.addAction(Q(Translate(CTW_Serial_Save)));
+  save->setEnabled(any);
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == trace) SetTraceShown(!trace_);
+  if (chosen == clear) ClearLines();
+  if (chosen == save) SaveLinesAs();
 }
 
 }  // namespace Velmara

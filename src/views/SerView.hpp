@@ -2,11 +2,12 @@
 // The serial troubleshooting view: the document's ring of serial text lines, the newest
 // kept in sight while the view shows the bottom; a growth moves the pixels already drawn by
 // whole rows and draws only the new lines. Its context menu can show beside each raw record
-// line what the records mean.
+// line what the records mean, clear the text and save it to a text file.
 
 #include <QFont>
 
 #include <cstdint>
+#include <string>
 
 #ifndef Q_MOC_RUN
 #include <boost/signals2/connection.hpp>
@@ -27,6 +28,14 @@ class SerView : public ScrollView {
   ~SerView() override;
 
   void OnSignal(int address, DocSignal signal);
+
+  // Empties the document's serial text, so every serial view of the document starts blank.
+  void ClearLines();
+  // Writes the lines held to a text file, replacing it whole or not at all; false with the
+  // reason in `error`.
+  bool SaveLines(const QString& path, std::string* error = nullptr) const;
+  // Asks for the file, saves, and says so when it fails.
+  void SaveLinesAs();
 
   // The decoded trace beside each line holding records; off at first.
   void SetTraceShown(bool shown);
@@ -52,6 +61,7 @@ class SerView : public ScrollView {
  private:
   void Measure();
   void Grow(DocSignal signal);
+  void Restart();  // after the text was cleared
   void ShowNewest();
   void UpdateExtent();
   // Draws line `index` of the ring with its top at y; its width in units.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 
+#include "base/Utf8.hpp"
 #include "views/PrintRules.hpp"
 
 namespace Velmara {
@@ -130,6 +132,22 @@ SerPrint SerPrintOf(std::size_t held, int printableHeight) {
   print.linesPerPage_ = SerialLinesPerPage(printableHeight);
   print.pages_ = PageCount(held, print.linesPerPage_);
   return print;
+}
+
+std::string SerialFileText(const SerialText& text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.Size(); ++i) {
+    bytes += ToUtf8(text.Line(i));
+    bytes += '\n';
+  }
+  return bytes;
+}
+
+std::wstring SerialFileName(std::time_t now) {
+  std::tm local{};
+  wchar_t stamp[32] = L"";
+  if (localtime_r(&now, &local) != nullptr) std::wcsftime(stamp, 32, L"%Y%m%d_%H%M%S", &local);
+  return std::wstring(L"VL_Ser_Comm_") + stamp + L".txt";
 }
 
 }  // namespace Velmara

@@ -8,7 +8,10 @@
 // cursor and start move.
 
 #include <cstddef>
+#include <ctime>
+#include <string>
 
+#include "document/SerialText.hpp"
 #include "network/DocSignal.hpp"
 #include "views/TableLayout.hpp"
 #include "views/ViewBasics.hpp"
@@ -107,5 +110,10 @@ struct SerPrint {
 };
 // Printable height in 0.1 mm. A page that holds no line prints the lines' first page empty.
 SerPrint SerPrintOf(std::size_t held, int printableHeight);
+
+// What "Save" writes: every line held, oldest first, in UTF-8, each ended by a line feed.
+std::string SerialFileText(const SerialText& text);
+// The proposed name of the saved text: "VL_Ser_Comm_" YYYYMMDD_HHMMSS (local time) ".txt".
+std::wstring SerialFileName(std::time_t now);
 
 }  // namespace Velmara

@@ -3,6 +3,7 @@
 #include "base/Assert.hpp"
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
+#include "views/ViewBasics.hpp"
 
 namespace Velmara {
 
@@ -141,7 +142,7 @@ std::wstring SignalMessage(ViewKind view, int address, const std::wstring& name,
     text += L": ";
   }
   if (const StaticDictInd* token = SignalToken(view, signal))
-    text += Translate(*token);
+    text += PlainMenuText(Translate(*token));
   else if (view == ViewKind::Serial)
     text += L"???";
   return text;

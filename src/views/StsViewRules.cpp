@@ -1,17 +1,26 @@
 #include "views/StsViewRules.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "network/MAP.hpp"
 
 namespace Velmara {
 
-StsLayout StsLayoutOf(const TextMeasure& measure) {
+StsLayout StsLayoutOf(const TextMeasure& measure, const std::array<int, 4>& widest) {
   StsLayout layout;
   layout.pitch_ = RowPitch(measure.xgyHeight_);
   for (std::size_t i = 0; i < kStsPositions.size(); ++i)
     layout.anchors_[i] = ColumnAnchor(kStsPositions[i], measure.xWidth_);
+  SpreadAnchors(layout.anchors_, widest, measure.xWidth_);
   return layout;
+}
+
+std::size_t StsRowAt(const StsLayout& layout, std::size_t activeCount, double y) {
+  if (layout.pitch_ >= 0) return 0;
+  const double k = std::floor((y - RowTop(0, layout.pitch_)) / layout.pitch_);
+  if (k < 1 || k > static_cast<double>(activeCount)) return 0;
+  return static_cast<std::size_t>(k);
 }
 
 std::vector<int> ActiveAddresses(const MAP& map) {

@@ -27,7 +27,9 @@ struct StsLayout {
   bool operator==(const StsLayout&) const = default;
 };
 
-StsLayout StsLayoutOf(const TextMeasure& measure);
+// widest: the widest text of each column (header and rows), 0.1 mm; a column starts one
+// "X" past the widest text of the one before when its own anchor would let them overlap.
+StsLayout StsLayoutOf(const TextMeasure& measure, const std::array<int, 4>& widest = {});
 
 // The addresses of the active instruments, ascending: row k shows the k-th of them.
 std::vector<int> ActiveAddresses(const MAP& map);
@@ -43,6 +45,10 @@ RectL StsRowRect(const StsLayout& layout, std::size_t row, int widestStatus);
 // address has no row.
 std::optional<RectL> StsRepaintRect(const StsLayout& layout, const std::vector<int>& active,
                                     int address, int widestStatus);
+
+// The row number (1 = first instrument) drawn at the height y (0.1 mm, y up); 0 for the
+// header and below the last row.
+std::size_t StsRowAt(const StsLayout& layout, std::size_t activeCount, double y);
 
 Extent StsScrollExtent(const StsLayout& layout, std::size_t activeCount, int widestStatus);
 

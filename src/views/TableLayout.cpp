@@ -1,5 +1,7 @@
 #include "views/TableLayout.hpp"
 
+#include <algorithm>
+
 namespace Velmara {
 
 namespace {
@@ -16,6 +18,11 @@ int RowTop(int k, int pitch) { return k * pitch - kTopMargin; }
 
 int TableScrollHeight(std::size_t rows, int pitch) {
   return kTopMargin - (static_cast<int>(rows) + 2) * pitch;
+}
+
+void SpreadAnchors(std::span<int> anchors, std::span<const int> widest, int gap) {
+  for (std::size_t i = 1; i < anchors.size() && i - 1 < widest.size(); ++i)
+    if (widest[i - 1] > 0) anchors[i] = std::max(anchors[i], anchors[i - 1] + widest[i - 1] + gap);
 }
 
 }  // namespace Velmara

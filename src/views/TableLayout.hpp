@@ -3,6 +3,7 @@
 // anchors from the measured font, row positions, scroll extents. Units: 0.1 mm, y up.
 
 #include <cstddef>
+#include <span>
 
 namespace Velmara {
 
@@ -20,6 +21,11 @@ int ColumnAnchor(int position, int xWidth);
 int RowTop(int k, int pitch);
 // 10 - (rows + 2) × pitch: the scroll height of a table of that many instrument rows.
 int TableScrollHeight(std::size_t rows, int pitch);
+
+// Moves each anchor right until it sits one gap past the widest text of the column before
+// it (which may have moved too), so that no text runs into the next column. widest: one
+// width per column in 0.1 mm, 0 for a column not measured.
+void SpreadAnchors(std::span<int> anchors, std::span<const int> widest, int gap);
 
 struct Extent {
   int width_ = 0;

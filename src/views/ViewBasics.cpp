@@ -4,6 +4,22 @@
 
 namespace Velmara {
 
+std::wstring PlainMenuText(const std::wstring& text) {
+  std::wstring plain;
+  const std::wstring head = text.substr(0, text.find(L'\t'));
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i] != L'&') {
+      plain += head[i];
+    } else if (i + 1 < head.size() && head[i + 1] == L'&') {
+      plain += L'&';
+      ++i;
+    }
+  }
+  while (!plain.empty() && plain.back() == L' ') plain.pop_back();
+  return plain;
+}
+
+
 Rgb RgbOfColorRef(unsigned long colour) {
   return {static_cast<std::uint8_t>(colour & 0xFF), static_cast<std::uint8_t>((colour >> 8) & 0xFF),
           static_cast<std::uint8_t>((colour >> 16) & 0xFF)};

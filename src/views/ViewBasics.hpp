@@ -10,6 +10,10 @@
 
 namespace Velmara {
 
+// A menu text as a sentence: mnemonic marks "&" dropped ("&&" gives "&") and the
+// accelerator after the tab cut off: "&Edit\tCtrl+E" gives "Edit".
+std::wstring PlainMenuText(const std::wstring& text);
+
 // A stored colour is 0x00BBGGRR.
 Rgb RgbOfColorRef(unsigned long colour);
 

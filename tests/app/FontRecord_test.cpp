@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <QFontDatabase>
+
 #include "document/LOGFONTW.hpp"
 
 namespace Velmara {
@@ -106,6 +108,30 @@ TEST(FontRecord, ARecordSurvivesTheQtForm) {
   FillRecord(FontOf(record), back);
 
   EXPECT_EQ(back, record);
+}
+
+// The font dialog opens on the record's font: in points, of a family it lists, and what it
+// gives back unchanged is the same record.
+TEST(FontRecord, DialogOpensOnTheRecordsFont) {
+  struct Case {
+    const wchar_t* face;
+    std::int32_t height;
+    double points;
+  };
+  for (const Case& c : {Case{L"DejaVu Sans", -20, 15}, Case{L"No Such Family", -16, 12}, Case{L"", -13, 9.75}}) {
+    LOGFONTW record;
+    record.lfHeight = c.height;
+    record.lfWeight = 400;
+    record.SetFaceName(c.face);
+
+    const QFont font = DialogFontOf(record);
+
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), c.points);
+    EXPECT_TRUE(QFontDatabase::families().contains(font.family())) << font.family().toStdString();
+    LOGFONTW back;
+    FillRecord(font, back);
+    EXPECT_EQ(back.lfHeight, c.height);
+  }
 }
 
 TEST(FontRecord, ColoursAreBlueGreenRedFromTheHighByteDown) {

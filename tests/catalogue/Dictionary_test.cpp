@@ -127,7 +127,7 @@ TEST(PromptTable, StatusPromptIsTheStringTableTextUpToItsFirstLineBreak) {
 TEST(StaticDictInd, ProgramTokensAreRegisteredOnceInOrder) {
   const auto& tokens = VL::RegisteredTokens();
 
-  ASSERT_EQ(tokens.size(), 283u);
+  ASSERT_EQ(tokens.size(), 289u);
   EXPECT_EQ(tokens.front(), L"CTW_ID_APP_EXIT");
   EXPECT_EQ(tokens.back(), L"CTW_Settings_Differ");
   EXPECT_EQ(VL::TokenRepetitionText(), L"");

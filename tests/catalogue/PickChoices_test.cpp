@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include <boost/lexical_cast.hpp>
 
 #include "base/Utf8.hpp"
@@ -66,5 +70,25 @@ TEST(PickChoices, LanguageChoiceChangesOnlyToAnotherListedLanguage) {
 
     EXPECT_EQ(VL::LanguageChoice(entries, c.text, language), c.changed) << VL::ToUtf8(c.text);
     EXPECT_EQ(language, c.after);
+  }
+}
+
+TEST(PickChoices, TypedAddressIsReadAndMustBeOnOffer) {
+  const std::map<int, std::wstring> network{{7, L"Ripening"}, {12, L"Cold"}, {254, L"Last"}};
+  struct Case {
+    const wchar_t* typed;
+    int mode;
+    std::optional<int> address;
+  };
+  const Case cases[] = {
+      {L"7", 0, 7},          {L"007", 0, 7},      {L" 12 ", 0, 12},      {L"007 - Ripening", 0, 7},
+      {L"254", 0, 254},      {L"8", 0, {}},       {L"8", 1, 8},          {L"7", 1, {}},
+      {L"0", 1, {}},         {L"255", 1, {}},     {L"1000", 1, {}},      {L"", 0, {}},
+      {L"   ", 0, {}},       {L"7x", 0, {}},      {L"x7", 0, {}},        {L"-7", 1, {}},
+      {L"12 -", 0, 12},      {L"12 Cold", 0, {}},
+  };
+  for (const Case& c : cases) {
+    const auto address = VL::InstrPickTyped(c.typed, network, c.mode);
+    EXPECT_EQ(address, c.address) << VL::ToUtf8(c.typed) << " mode " << c.mode;
   }
 }

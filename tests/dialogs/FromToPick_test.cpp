@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
 
 #include "HistoryFakes.hpp"
 #include "OffscreenApplication.hpp"
@@ -39,6 +40,30 @@ TEST_F(FromToPickTest, OkGivesTheProposedWeekAsSeconds) {
   EXPECT_EQ(dialog.Picked()->to_, kNoon);
   EXPECT_TRUE(dialog.Picked()->periodic_);
   EXPECT_EQ(dialog.windowTitle(), "CTW_ID_FROM_TO");
+}
+
+TEST_F(FromToPickTest, PresetButtonsSetThePeriodThatOkAccepts) {
+  struct Case {
+    const char* button;
+    long from;
+  };
+  for (const Case& c : {Case{"last24Hours", kNoon - 86400}, Case{"last7Days", kNoon - 7 * 86400}}) {
+    SCOPED_TRACE(c.button);
+    VL::FromToPick dialog(kNoon, false, Texts(false));
+    VL::PeriodFields odd = dialog.Fields();
+    odd.from_ = {2001, 1, 1, 0, 0, 0};
+    odd.to_ = {2001, 1, 2, 0, 0, 0};
+    dialog.SetFields(odd);
+    auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(c.button));
+    ASSERT_NE(button, nullptr);
+
+    button->click();
+    dialog.accept();
+
+    ASSERT_TRUE(dialog.Picked().has_value());
+    EXPECT_EQ(dialog.Picked()->from_, c.from);
+    EXPECT_EQ(dialog.Picked()->to_, kNoon);
+  }
 }
 
 TEST_F(FromToPickTest, AnEndBeforeTheStartKeepsTheDialogOpenAndSaysWhy) {

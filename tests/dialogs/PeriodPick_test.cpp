@@ -102,7 +102,40 @@ TEST(PeriodPick, TextsComeFromTheDictionaryAndTheBoxOnlyWhenOffered) {
   EXPECT_EQ(graph.from_, L"CTW_ID_FROM");
   EXPECT_EQ(graph.to_, L"CTW_ID_TO");
   EXPECT_EQ(graph.periodic_, L"CTW_ID_INSTR_EDIT_RV_ACTIVE");
+  EXPECT_EQ(excel.last24Hours_, L"CTW_Last_24_Hours");
+  EXPECT_EQ(excel.last7Days_, L"CTW_Last_7_Days");
   EXPECT_TRUE(graph.periodicVisible_);
   EXPECT_EQ(excel.periodic_, L"");
   EXPECT_FALSE(excel.periodicVisible_);
+}
+
+TEST(PeriodPick, PresetsEndNowAndKeepTheBox) {
+  const VL::Test::RomeClock clock;
+  struct Case {
+    const char* what;
+    VL::PeriodPreset preset;
+    std::time_t now;
+    VL::LocalDateTime from, to;
+  };
+  const Case cases[] = {
+      {"24 hours on a winter noon", VL::PeriodPreset::Last24Hours, 1299236400, {2011, 3, 3, 12, 0, 0},
+       {2011, 3, 4, 12, 0, 0}},
+      // 24 real hours back over the spring change start one clock hour earlier.
+      {"24 hours across the spring change", VL::PeriodPreset::Last24Hours, 1301220000,
+       {2011, 3, 26, 11, 0, 0}, {2011, 3, 27, 12, 0, 0}},
+      {"24 hours across a new year", VL::PeriodPreset::Last24Hours, 1293879600, {2010, 12, 31, 12, 0, 0},
+       {2011, 1, 1, 12, 0, 0}},
+      {"7 days", VL::PeriodPreset::Last7Days, 1301565600, {2011, 3, 24, 12, 0, 0}, {2011, 3, 31, 12, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VL::PeriodFields current{{2000, 1, 1, 0, 0, 0}, {2000, 1, 2, 0, 0, 0}, true, true};
+
+    const VL::PeriodFields fields = VL::PresetPeriodFields(c.preset, c.now, current);
+
+    EXPECT_EQ(VL::PeriodFieldText(fields.from_), VL::PeriodFieldText(c.from));
+    EXPECT_EQ(VL::PeriodFieldText(fields.to_), VL::PeriodFieldText(c.to));
+    EXPECT_TRUE(fields.periodic_);
+    EXPECT_TRUE(fields.offerPeriodic_);
+  }
 }

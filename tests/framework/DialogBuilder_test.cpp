@@ -1,5 +1,6 @@
 #include "framework/DialogBuilder.hpp"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,35 @@ TEST(BuiltDialog, CancelReturnsItsOwnResult) {
   });
 
   EXPECT_EQ(dialog.Run(), QDialog::Rejected);
+}
+
+// An editable choice gives its text, chosen or typed; a plain one its index.
+TEST(BuiltDialog, EditableChoiceGivesTheTypedOrChosenText) {
+  using K = DialogField::Kind;
+  constexpr int kPick = 9;
+  BuiltDialog dialog(DialogSpec{"Pick", "", {{K::EditableChoice, kPick, "Instrument", "", 0, 0, 0, {"007 - A", "012 - B"}}}, {}});
+  auto* combo = qobject_cast<QComboBox*>(dialog.Control(kPick));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->isEditable());
+
+  EXPECT_EQ(dialog.Value(kPick), QVariant(QString("007 - A")));
+  dialog.SetValue(kPick, 1);
+  EXPECT_EQ(dialog.Value(kPick), QVariant(QString("012 - B")));
+  dialog.SetValue(kPick, QString("12"));
+  EXPECT_EQ(dialog.Value(kPick), QVariant(QString("12")));
+  EXPECT_EQ(combo->count(), 2);  // a typed text is no new entry
+}
+
+// A text field is wide enough for its whole start text (a date format, say).
+TEST(BuiltDialog, TextFieldShowsItsWholeStartText) {
+  using K = DialogField::Kind;
+  for (const QString& text : {QString("%Y"), QString("%d/%m/%Y %H:%M:%S  %A %B")}) {
+    BuiltDialog dialog(DialogSpec{"Date format", "", {{K::Text, 5, "Date format", "", text, 0, 0, {}}}, {}});
+    dialog.show();
+    auto* edit = qobject_cast<QLineEdit*>(dialog.Control(5));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+  }
 }
 
 }  // namespace

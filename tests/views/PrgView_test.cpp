@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QThread>
@@ -32,6 +33,7 @@
 #include "serial/sim/SimEngine.hpp"
 #include "serial/sim/SimLink.hpp"
 #include "values/ValueText.hpp"
+#include "views/ViewFrame.hpp"
 
 namespace Velmara::Test {
 namespace {
@@ -409,6 +411,77 @@ TEST_P(BadFiles, AreRefusedAndTheFormStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(PrgView, BadFiles,
                          ::testing::Values(BadFileCase{"damaged", "could not be read or written"},
                                            BadFileCase{"other model", "for model K632B1; this instrument is model K631B5"}));
+
+// A supervisor login changes what may be edited in the same window; the typed text stays.
+TEST_F(PrgViewTest, SupervisorLoginMakesTheFormEditableInPlace) {
+  AddInstrument(7, L"K631B5");
+  ASSERT_TRUE(doc_->ChangePassword(Role::Supervisor, L"", L"pw", L"pw"));
+  PrgView* view = Open(7);
+  ASSERT_NE(view, nullptr);
+  const std::size_t sp = ParamOf(L"TEMP_SP");
+  ASSERT_NE(Edit(*view, sp), nullptr);
+  ASSERT_TRUE(Edit(*view, sp)->isReadOnly());  // not a free field, no supervisor yet
+  Edit(*view, sp)->setText(QStringLiteral("4.5"));
+  const QPointer<PrgView> same(view);
+
+  ASSERT_TRUE(doc_->LogIn(Role::Supervisor, L"pw"));
+  RunUntil([] { return false; }, 100ms);
+
+  ASSERT_TRUE(same);
+  EXPECT_FALSE(Edit(*view, sp)->isReadOnly());
+  EXPECT_EQ(Edit(*view, sp)->text(), QStringLiteral("4.5"));
+
+  doc_->LogOut(Role::Supervisor);
+  RunUntil([] { return false; }, 100ms);
+
+  ASSERT_TRUE(same);
+  EXPECT_TRUE(Edit(*view, sp)->isReadOnly());
+}
+
+struct InPlaceCase {
+  const char* what;
+  DocSignal signal;
+};
+
+class RebuildInPlace : public PrgViewTest, public ::testing::WithParamInterface<InPlaceCase> {};
+
+// A login, a language change or an edit lays the form out again in the same window: the
+// frame keeps its size and place, the typed (unsent) set point stays, the title is renewed.
+TEST_P(RebuildInPlace, KeepsTheWindowAndTheTypedValues) {
+  AddInstrument(7, L"K631B5");
+  PrgView* view = Open(7);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(ReceiveSettings(*view));
+  MdiChildFrame* frame = FrameOf(view);
+  ASSERT_NE(frame, nullptr);
+  frame->setGeometry(30, 40, 640, 420);
+  const QRect placed = frame->geometry();
+  const std::size_t sp = ParamOf(L"TEMP_SP");
+  QLineEdit* before = Edit(*view, sp);
+  Type(*before, QStringLiteral("12.5"));
+  const QPointer<PrgView> same(view);
+  const QPointer<QLineEdit> oldField(before);
+
+  doc_->Emit(0, GetParam().signal);
+  RunUntil([] { return false; }, 100ms);
+
+  ASSERT_TRUE(same) << "the window was closed";
+  EXPECT_EQ(frame_.Children().size(), 1u);
+  ASSERT_NE(Edit(*view, sp), nullptr);
+  EXPECT_NE(Edit(*view, sp), oldField.data()) << "the form was not laid out again";
+  EXPECT_EQ(Edit(*view, sp)->text(), QStringLiteral("12.5"));
+  EXPECT_TRUE(view->ValidSettings());
+  EXPECT_EQ(frame->geometry(), placed);
+  EXPECT_TRUE(frame->windowTitle().contains(QString::fromStdWString(Translate(CTW_Program_Title))))
+      << frame->windowTitle().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrgView, RebuildInPlace,
+                         ::testing::Values(InPlaceCase{"language", DocSignal::Language},
+                                           InPlaceCase{"user login", DocSignal::UserLogin},
+                                           InPlaceCase{"supervisor login", DocSignal::SupervisorLogin},
+                                           InPlaceCase{"edited", DocSignal::Edited},
+                                           InPlaceCase{"rows per column", DocSignal::RowsPerColumn}));
 
 }  // namespace
 }  // namespace Velmara::Test

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
+#include "base/Utf8.hpp"
 #include "document/SerialText.hpp"
 #include "views/SerViewRules.hpp"
 
@@ -206,6 +208,39 @@ INSTANTIATE_TEST_SUITE_P(
                    {159684, 0, 0, 320}},
         AppendCase{"twenty rows moved are the whole viewport", 159684, 159684, 159684, 20, {9980, 10000},
                    {159684, 0, 0, 320}}));
+
+}  // namespace
+}  // namespace Velmara
+
+namespace Velmara {
+namespace {
+
+TEST(SerialFile, EveryLineHeldOldestFirstEachEndedByALineFeed) {
+  SerialText text;
+  EXPECT_EQ(SerialFileText(text), "");
+  text.Append(L"R 01\nW \u00e802", 0);  // a non-ASCII character goes out as UTF-8
+
+  const std::string bytes = SerialFileText(text);
+
+  ASSERT_EQ(text.Size(), 2u);
+  EXPECT_EQ(bytes, ToUtf8(text.Line(0)) + "\n" + ToUtf8(text.Line(1)) + "\n");
+  EXPECT_NE(bytes.find("W \xc3\xa8" "02\n"), std::string::npos);
+}
+
+TEST(SerialFile, ProposedNameCarriesTheLocalTime) {
+  std::time_t now = 0;
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 14;
+  local.tm_hour = 9;
+  local.tm_min = 5;
+  local.tm_sec = 7;
+  local.tm_isdst = -1;
+  now = std::mktime(&local);
+
+  EXPECT_EQ(SerialFileName(now), L"VL_Ser_Comm_20261214_090507.txt");
+}
 
 }  // namespace
 }  // namespace Velmara

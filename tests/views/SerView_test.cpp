@@ -7,12 +7,16 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "PageRecorder.hpp"
+#include "TempDir.hpp"
 #include "ViewWidgetsFixture.hpp"
 #include "document/SerialText.hpp"
+#include "framework/FileDialogs.hpp"
 #include "framework/MetricMap.hpp"
+#include "views/SerViewRules.hpp"
 
 namespace Velmara::Test {
 namespace {
@@ -162,6 +166,85 @@ TEST_F(ViewWidgets, SerialViewShowsTheDecodedTraceOnlyWhenAsked) {
   EXPECT_FALSE(drawn().contains("EN CTW_Trace_Read"));
   view.SetTraceShown(true);
   EXPECT_TRUE(drawn().contains("#1 EN CTW_Trace_Read blk 0 len 2 EN CTW_Trace_Sum_Ok"));
+}
+
+}  // namespace
+}  // namespace Velmara::Test
+
+namespace Velmara::Test {
+namespace {
+
+// Clearing empties the document's text: every serial view starts blank, then grows again.
+TEST_F(ViewWidgets, ClearedSerialTextLeavesEveryViewBlankAndGrowingAgain) {
+  SerView first(*doc_);
+  SerView second(*doc_);
+  for (SerView* view : {&first, &second}) {
+    view->resize(600, 300);
+    view->show();
+  }
+  for (std::size_t n = 1; n <= 50; ++n) doc_->SerialTroubleshootText(Numbered(n));
+  QApplication::processEvents();
+  ASSERT_GT(first.verticalScrollBar()->maximum(), 0);
+
+  first.ClearLines();
+  QApplication::processEvents();
+
+  EXPECT_EQ(doc_->SerialLines().Size(), 0u);
+  for (SerView* view : {&first, &second}) {
+    EXPECT_EQ(view->VisibleRows(), SerRows{});
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+  }
+  doc_->SerialTroubleshootText(L"after\n");
+  QApplication::processEvents();
+  for (SerView* view : {&first, &second}) {
+    EXPECT_EQ(view->VisibleRows(), (SerRows{0, 2}));
+    EXPECT_EQ(view->Cursor().known_, 2u);
+  }
+}
+
+struct SaveCase {
+  const char* what;
+  std::size_t lines;
+};
+
+class SerialViewSave : public ViewWidgets, public ::testing::WithParamInterface<SaveCase> {};
+
+// Save writes what the view holds to the chosen file, replacing an older one.
+TEST_P(SerialViewSave, WritesTheLinesHeldToTheChosenFile) {
+  TempDir dir;
+  const std::filesystem::path target = dir.Write("trace.txt", "an older file\n");
+  for (std::size_t n = 1; n <= GetParam().lines; ++n) doc_->SerialTroubleshootText(Numbered(n));
+  SerView view(*doc_);
+  FileRequest asked;
+  ScopedFileResponder answer([&](const FileRequest& request) {
+    asked = request;
+    return QString::fromStdString(target.string());
+  });
+
+  view.SaveLinesAs();
+
+  EXPECT_EQ(asked.mode_, FileRequest::Mode::Save);
+  EXPECT_EQ(asked.suffix_, QStringLiteral("txt"));
+  EXPECT_EQ(ReadFile(target), SerialFileText(doc_->SerialLines()));
+  if (GetParam().lines > 0) {
+    const std::string newest = "line " + std::to_string(GetParam().lines) + "\n";
+    EXPECT_NE(ReadFile(target).find(newest), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SerialViewSave,
+                         ::testing::Values(SaveCase{"empty", 0}, SaveCase{"some", 3}, SaveCase{"full ring", 10001}));
+
+TEST_F(ViewWidgets, SerialViewSaveToAMissingFolderFailsAndSaysWhy) {
+  doc_->SerialTroubleshootText(L"one\n");
+  SerView view(*doc_);
+  TempDir dir;
+  std::string error;
+
+  EXPECT_FALSE(view.SaveLines(QString::fromStdString((dir / "no/such/folder/trace.txt").string()), &error));
+
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
 }  // namespace

@@ -32,6 +32,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, StsLayoutTable,
                                            LayoutCase{{13, 27}, {-30, {15, 280, 413, 725}}},
                                            LayoutCase{{0, 0}, {-1, {0, 0, 0, 0}}}));
 
+struct SpreadCase {
+  const char* what;
+  std::array<int, 4> widest;
+  std::array<int, 4> anchors;
+};
+
+class StsColumnSpread : public ::testing::TestWithParam<SpreadCase> {};
+
+// With "X" 20 wide the anchors are 24, 431, 636, 1116; a column moves only when the text
+// before it would reach it, and then one "X" past that text, pushing the later ones along.
+TEST_P(StsColumnSpread, NoColumnRunsIntoTheNext) {
+  SCOPED_TRACE(GetParam().what);
+  const StsLayout layout = StsLayoutOf({20, 30}, GetParam().widest);
+
+  EXPECT_EQ(layout.anchors_, GetParam().anchors);
+  for (std::size_t c = 0; c + 1 < 4; ++c)
+    EXPECT_GE(layout.anchors_[c + 1], layout.anchors_[c] + GetParam().widest[c]) << "column " << c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StsColumnSpread,
+    ::testing::Values(SpreadCase{"unmeasured", {0, 0, 0, 0}, {24, 431, 636, 1116}},
+                      SpreadCase{"all fit", {300, 150, 400, 900}, {24, 431, 636, 1116}},
+                      SpreadCase{"text touching the next", {407, 0, 0, 0}, {24, 451, 636, 1116}},
+                      SpreadCase{"long name pushes all", {800, 300, 500, 0}, {24, 844, 1164, 1684}},
+                      SpreadCase{"long link text", {100, 600, 0, 0}, {24, 431, 1051, 1116}},
+                      SpreadCase{"status is last", {0, 0, 0, 5000}, {24, 431, 636, 1116}}));
+
+struct HitCase {
+  double y;
+  std::size_t row;
+};
+
+class StsRowHit : public ::testing::TestWithParam<HitCase> {};
+
+// Pitch -34: the header spans y -10 to -44, row 1 -44 to -78, row 3 -112 to -146.
+TEST_P(StsRowHit, HeightGivesTheRowDrawnThere) {
+  EXPECT_EQ(StsRowAt(StsLayoutOf({20, 30}), 3, GetParam().y), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StsRowHit,
+                         ::testing::Values(HitCase{0, 0}, HitCase{-20, 0}, HitCase{-44.5, 1},
+                                           HitCase{-77.9, 1}, HitCase{-78.1, 2}, HitCase{-145, 3},
+                                           HitCase{-146.5, 0}, HitCase{-5000, 0}));
+
 TEST(StsViewRules, RowsGoDownOnePitchFromTheHeader) {
   const StsLayout layout = StsLayoutOf({20, 30});
 
@@ -61,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{LS_yes_link, 0, {kText, kDarkGreen, kDarkGreen, kText}},
                       ColourCase{LS_yes_link, 3, {kText, kDarkGreen, kRed, kText}},
                       ColourCase{LS_int_link, 0, {kText, kYellow, kDarkGreen, kText}},
-                      ColourCase{LS_lost_link, 2, {kText, kRed, kRed, kText}},
+                      ColourCase{LS_lost_link, 2, {kText, kRed, kRed, kGrey}},
+                      ColourCase{LS_lost_link, 0, {kText, kRed, kDarkGreen, kGrey}},
                       ColourCase{9, 0, {kText, kRed, kGrey, kGrey}}));
 
 TEST(StsViewRules, AlarmCellShowsTheCodeOnlyWhenNotZero) {
@@ -118,6 +164,26 @@ TEST_F(StsRowOfNode, ReceivedReadingsShowTheirValuesOnly) {
   EXPECT_EQ(row.texts_[3], L"T: " + ValueToText(*t->Range(), t->DefaultValue(), false) + L" - S1: ***");
   EXPECT_EQ(row.texts_[1], L"EN CTW_LS_yes_link");
   EXPECT_EQ(row.colours_, (std::array<Rgb, 4>{kText, kDarkGreen, kDarkGreen, kText}));
+}
+
+// Lost link: the row keeps the last values on show, greyed as old, until the link is back.
+TEST_F(StsRowOfNode, LastValuesStayGreyedWhileTheLinkIsLost) {
+  Node node = MakeNode();
+  node.LatestReadings(Defaults(node, node.ReadingPositions()));
+  const auto& t = node.Params()[0];
+  const std::wstring values = L"T: " + ValueToText(*t->Range(), t->DefaultValue(), false) + L" - S1: ***";
+  struct Case {
+    InstrLink link;
+    Rgb status;
+  };
+  for (const Case& c : {Case{LS_yes_link, kText}, Case{LS_int_link, kText}, Case{LS_lost_link, kGrey}}) {
+    node.St().link_ = c.link;
+
+    const StsRow row = StsRowOf(4, node, false, kText);
+
+    EXPECT_EQ(row.texts_[3], values) << c.link;
+    EXPECT_EQ(row.colours_[3], c.status) << c.link;
+  }
 }
 
 TEST_F(StsRowOfNode, LinkStateOutsideTheListIsRefused) {

@@ -41,3 +41,30 @@ TEST(ViewBasics, FontRecordEdgesStayDrawable) {
 
 }  // namespace
 }  // namespace Velmara
+
+namespace Velmara {
+namespace {
+
+struct MenuTextCase {
+  std::wstring menu;
+  std::wstring plain;
+};
+
+class PlainMenuTextTable : public ::testing::TestWithParam<MenuTextCase> {};
+
+TEST_P(PlainMenuTextTable, StatusLinesShowMenuTextsAsWords) {
+  EXPECT_EQ(PlainMenuText(GetParam().menu), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainMenuTextTable,
+                         ::testing::Values(MenuTextCase{L"&Edit\tCtrl+E", L"Edit"},
+                                           MenuTextCase{L"User &login", L"User login"},
+                                           MenuTextCase{L"Progra&m\t Ctrl+M", L"Program"},
+                                           MenuTextCase{L"Save && close", L"Save & close"},
+                                           MenuTextCase{L"Font for status ", L"Font for status"},
+                                           MenuTextCase{L"trailing &", L"trailing"},
+                                           MenuTextCase{L"", L""},
+                                           MenuTextCase{L"\tCtrl+E", L""}));
+
+}  // namespace
+}  // namespace Velmara
