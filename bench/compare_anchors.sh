@@ -72,6 +72,21 @@ for params in 28 71 253; do
        "xlwt $((xlwtMem / 1024)) MiB, WriteExcel $((wexMem / 1024)) MiB; xlrd check of ours $verdict"
 done
 
+echo "== norvane-tool export-xls: $rows readings lines of K633B1 (28 readings), whole process against xlwt"
+mkdir -p "$work/export"
+"$py" "$anchors/gen_masterlog.py" "$work/export/VL_Master_Log_0001.txt" "$rows" 40
+"$bin/norvane-tool" doc new "$work/export/net.vlxd" --instrument 1:K633B1 >/dev/null 2>&1
+e0=1299225903
+ours=() xlwt=() oursMem=0 oursCpu=()
+for ((i = 0; i < reps; i++)); do
+  /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$bin/norvane-tool" export-xls "$work/export/net.vlxd" 1 \
+    --from "$e0" --to "$((e0 + rows * 300))" "$work/export/ours.xls" >/dev/null 2>&1
+  read -r s m u y <"$work/time"; ours+=("$s"); oursMem=$m; oursCpu+=("$(awk -v u="$u" -v y="$y" 'BEGIN { print u + y }')")
+  read -r s _ < <(measure "$py" "$anchors/write_xls_xlwt.py" "$work/xlwt.xls" "$rows" 28 dec1); xlwt+=("$s")
+done
+o=$(median "${ours[@]}") x=$(median "${xlwt[@]}") c=$(median "${oursCpu[@]}")
+echo "export-xls: ours ${o} s (processor ${c} s, peak $((oursMem / 1024)) MiB), xlwt ${x} s ($(ratio "$x" "$o") x ours; goal >= 30)"
+
 echo "== History CSV over $lines master log lines"
 "$py" "$anchors/gen_masterlog.py" "$work/VL_Master_Log_0001.txt" "$lines" 40
 "$bin/norvane-tool" doc new "$work/net.vlxd" --instrument 1:K633B1 >/dev/null 2>&1

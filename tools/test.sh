@@ -28,15 +28,16 @@ if [[ -z "${NV_LAYERS:-}" ]]; then
   exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
 fi
 
-# Only the named layers: their test binaries (layers without one are skipped) and labels.
+# Only the named layers: their test binaries (test_LAYER and test_LAYER_PART, and for
+# app the windowed test_appgui too; layers without one are skipped) and their labels.
 available="$(cmake --build "$dir" --target help)"
 targets=()
 labels=()
 for layer in $NV_LAYERS; do
-  if grep -q "^test_$layer:" <<<"$available"; then
-    targets+=("test_$layer")
-    labels+=("$layer")
-  fi
+  for target in $(sed -n "s/^\(test_${layer}\(_[a-z_]*\|gui\)\?\):.*/\1/p" <<<"$available"); do
+    targets+=("$target")
+    labels+=("${target#test_}")
+  done
 done
 cmake --build "$dir" --target "${targets[@]}"
 label_regex="^($(IFS='|'; echo "${labels[*]}"))\$"

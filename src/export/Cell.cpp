@@ -15,6 +15,16 @@ void Cell::SetText(std::wstring_view text) {
   type_ = CellType::Text;
 }
 
+void Cell::SetText(std::u16string_view units) {
+  if (units.size() > MaxTextLength)
+    throw std::length_error("YExcel::Cell::SetText: text longer than 32767 characters");
+  if (text_)
+    text_->assign(units);
+  else
+    text_ = std::make_unique<std::u16string>(units);
+  type_ = CellType::Text;
+}
+
 void Cell::SetNumber(double value) {
   text_.reset();
   number_ = value;

@@ -26,6 +26,8 @@ class Cell {
   // Stores the text as Unicode; characters beyond the basic plane take two units.
   // Throws std::length_error for a text longer than MaxTextLength and keeps the old content.
   void SetText(std::wstring_view text);
+  // The same with the text already in UTF-16 units, as the file stores it.
+  void SetText(std::u16string_view units);
   // A number that is not finite (NaN, infinity) is written as the error value #NUM!.
   void SetNumber(double value);
   // Registers the format in the cell's workbook. Throws std::length_error when the

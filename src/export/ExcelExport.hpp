@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "history/HistoryData.hpp"
 
 namespace Velmara {
 
+class HistorySink;
 class Node;
 struct VlxDocF;
 
@@ -54,23 +56,31 @@ std::wstring ExcelTitleText(const std::wstring& appName, std::time_t now);
 // Throws std::range_error when t has no local time.
 double ExcelDayNumber(long t);
 
+// A read of the history that hands its lines to sink one by one (StreamHistory), the labels
+// of its series to labels before the first line, and returns why the master log could not
+// be read, or nothing.
+using HistoryStream = std::function<std::string(std::vector<std::wstring>& labels, HistorySink& sink)>;
+
 // What one export writes, gathered inside the export's guard.
 struct ExcelExportInput {
   ExcelExportTexts texts_;
-  std::wstring dateFormat_;                   // strftime-style, for column C
-  std::function<HistoryData()> readHistory_;  // run before the first save
+  std::wstring dateFormat_;  // strftime-style, for column C
+  HistoryStream streamHistory_;
 };
 
 // Reads the history, then writes the workbook: the three text rows, a first save (the
 // write test), the header row with the labels, one row per sample (seconds, day number,
 // date text of dateFormat, the values) up to the limits, and the final save. A history
-// without samples writes nothing (noReadings_). Any exception is caught: the error log gets
+// without samples writes nothing (noReadings_); a failed first save ends the export with
+// its reason. Any exception is caught: the error log gets
 // the time stamp and "Error in ExcelExport()", the file stays as the last completed save
 // left it.
 ExcelExportResult WriteHistoryWorkbook(const ExcelExportTexts& texts,
                                        const std::function<HistoryData()>& readHistory, long from,
                                        const std::wstring& dateFormat, const std::wstring& path);
-// The same with the input gathered first, inside the guard.
+// The same with the input gathered first, inside the guard, and the history streamed: the
+// first line read makes the first save, every line goes into the sheet as it is read, so
+// the series are never held whole.
 ExcelExportResult WriteHistoryWorkbook(const std::function<ExcelExportInput()>& gather, long from,
                                        const std::wstring& path);
 

@@ -239,7 +239,7 @@ void WriteSharedStrings(BiffBuffer& b, const SharedStrings& strings, std::uint32
   b.U32(uses);
   b.U32(static_cast<std::uint32_t>(count));
   for (std::size_t i = 0; i < count; ++i) {
-    const std::u16string& text = strings.At(static_cast<std::uint32_t>(i));
+    const std::u16string_view text = strings.At(static_cast<std::uint32_t>(i));
     const bool wide = NeedsWideChars(text);
     const std::size_t charSize = wide ? 2 : 1;
     if (b.Room() < 3 + (text.empty() ? 0 : charSize)) {
@@ -261,7 +261,7 @@ void WriteSharedStrings(BiffBuffer& b, const SharedStrings& strings, std::uint32
         continue;
       }
       const std::size_t n = std::min(fit, text.size() - done);
-      b.Chars(std::u16string_view(text).substr(done, n), wide);
+      b.Chars(text.substr(done, n), wide);
       done += n;
     }
   }

@@ -152,6 +152,10 @@ RowBlock Worksheet::Encode() const {
   if (rows.empty()) return out;
 
   std::vector<std::uint8_t>& b = out.bytes;
+  // Room for the longest records, so that the block grows once; trimmed at the end.
+  std::size_t cellCount = 0;
+  for (const RowCells& row : rows) cellCount += row.cells.size();
+  b.reserve(rows.size() * (20 + 2) + cellCount * 18 + 8);
   out.firstRow = rows.front().row;
   out.lastRow = rows.back().row;
   out.firstColumn = MaxColumn + 1;
@@ -173,12 +177,13 @@ RowBlock Worksheet::Encode() const {
 
   std::vector<std::size_t> firstCells;
   std::vector<std::uint32_t> rks;
+  std::vector<char> isRk;
   for (const RowCells& row : rows) {
     firstCells.push_back(b.size());
     const auto rowNumber = static_cast<std::uint16_t>(row.row);
     const std::size_t n = row.cells.size();
     rks.assign(n, 0);
-    std::vector<bool> isRk(n, false);
+    isRk.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
       const Cell& cell = *row.cells[i].second;
       isRk[i] = cell.Type() == CellType::Number && ToRk(cell.Number(), rks[i]);
@@ -245,6 +250,7 @@ RowBlock Worksheet::Encode() const {
     Put16(p + 4 + 2 * i, static_cast<std::uint16_t>(firstCells[i] - from));
     from = firstCells[i];
   }
+  b.shrink_to_fit();
   return out;
 }
 
