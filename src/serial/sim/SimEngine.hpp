@@ -23,7 +23,7 @@ enum class FaultKind {
   Parity,      // one character with its parity bit wrong
   WrongBlock,  // an answer for another block index
   Truncated,   // the last character missing
-  Late,        // the answer comes after the PC's time-outs
+  Late,        // the answer comes after the PC's time-outs, while the line goes on
   LowerCase,   // hexadecimal digits in lower case
   Oversized,   // one data byte more than asked for
 };
@@ -52,6 +52,10 @@ class SimEngine {
   // serving thread under the engine's lock, before the first block of readings is sent.
   using ReadingsModel = std::function<void(VUC& readings, const VUC& settings, double seconds)>;
   using Trace = std::function<void(const std::string& line)>;
+  // Told of every readings image whose last block went out unspoiled, once per image (a
+  // repeated last block is not told again), after the answer was written. uncertain: a late
+  // answer crossed the image's exchange, so the PC may have refused one of its blocks.
+  using Journal = std::function<void(int address, const VUC& readings, bool uncertain)>;
 
   explicit SimEngine(SimOptions options = {});
 
@@ -61,6 +65,9 @@ class SimEngine {
   // The whole line stuck: nothing answers.
   void SetStuck(bool stuck) { stuck_.store(stuck); }
   void SetTrace(Trace trace);
+  void SetJournal(Journal journal);
+  // Every instrument's fault at once (FaultKind::None clears them).
+  void SetFaultAll(Fault fault);
   VUC Readings(int address) const;
   VUC Settings(int address) const;
 
@@ -69,6 +76,10 @@ class SimEngine {
   struct Answer {
     std::string wire;
     std::chrono::milliseconds delay{0};
+    // The readings image this answer completes, for the journal; address -1 when none.
+    int completes = -1;
+    VUC image;
+    bool uncertain = false;
   };
   Answer Respond(const std::string& received);
 
@@ -84,7 +95,15 @@ class SimEngine {
     bool writing = false;
     Fault fault;
     ReadingsModel model;
+    bool told = false;       // the readings image answered since the last block 0 request went to the journal
+    bool uncertain = false;  // a late answer went out since the last block 0 request
   };
+  struct Late {
+    std::chrono::steady_clock::time_point due;
+    std::string wire;
+  };
+  void Write(SerComm::PosixPort& port, const std::string& wire, const std::atomic<bool>& stop);
+  void Journalise(const Answer& answer);
   void TraceLine(const std::string& line);
   std::chrono::nanoseconds CharTime() const;
 
@@ -94,6 +113,7 @@ class SimEngine {
   mutable std::mutex mutex_;  // protects instruments_ and trace_
   std::map<int, Instrument> instruments_;
   Trace trace_;
+  Journal journal_;
 };
 
 }  // namespace Velmara::Sim
