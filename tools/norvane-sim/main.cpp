@@ -44,7 +44,7 @@ const char* kUsage =
     "  --link PATH                   a stable symbolic link to the pseudo-terminal\n"
     "  --baud N                      pace the line at N baud (10 bits a character); default: no pacing\n"
     "  --fault ADDR:KIND[:COUNT]     spoil an instrument's answers: silent, noise, parity, block,\n"
-    "                                truncated, late, lowercase, oversized (COUNT answers, default all)\n"
+    "                                truncated, late, lowercase, oversized, cut (COUNT answers, default all)\n"
     "  --late-ms N                   how late a late answer comes (default 2500)\n"
     "  --stuck                       nothing answers\n"
     "  --journal FILE                append a line for every readings image answered whole and\n"

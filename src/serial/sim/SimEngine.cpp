@@ -23,7 +23,7 @@ std::optional<FaultKind> FaultKindFromName(std::string_view name) {
                                      {"noise", FaultKind::Noise},         {"parity", FaultKind::Parity},
                                      {"block", FaultKind::WrongBlock},    {"truncated", FaultKind::Truncated},
                                      {"late", FaultKind::Late},           {"lowercase", FaultKind::LowerCase},
-                                     {"oversized", FaultKind::Oversized}};
+                                     {"oversized", FaultKind::Oversized}, {"cut", FaultKind::Cut}};
   for (const auto& n : kNames)
     if (n.name == name) return n.kind;
   return std::nullopt;
@@ -199,6 +199,7 @@ SimEngine::Answer SimEngine::Respond(const std::string& received) {
   answer.wire = IntelHex::AddParity(text);
   if (fault == FaultKind::Parity) answer.wire[answer.wire.size() / 2] ^= static_cast<char>(0x80);
   if (fault == FaultKind::Noise) answer.wire.insert(0, "\x55\x2A\x07");
+  if (fault == FaultKind::Cut) answer.wire.resize(answer.wire.size() / 2);
   if (fault == FaultKind::Late) {
     answer.delay = options_.lateBy;
     answer.completes = -1;

@@ -26,9 +26,10 @@ enum class FaultKind {
   Late,        // the answer comes after the PC's time-outs, while the line goes on
   LowerCase,   // hexadecimal digits in lower case
   Oversized,   // one data byte more than asked for
+  Cut,         // only the first half of the answer's characters
 };
 
-// "silent", "noise", "parity", "block", "truncated", "late", "lowercase", "oversized".
+// "silent", "noise", "parity", "block", "truncated", "late", "lowercase", "oversized", "cut".
 std::optional<FaultKind> FaultKindFromName(std::string_view name);
 
 struct Fault {
