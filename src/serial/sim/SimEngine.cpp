@@ -14,6 +14,9 @@ namespace Velmara::Sim {
 using IntelHex::HexRec;
 using Clock = std::chrono::steady_clock;
 
+// How long a late answer may wait in the PC's input and be taken for the next answer.
+constexpr std::chrono::seconds kLateCrossing{3};
+
 std::optional<FaultKind> FaultKindFromName(std::string_view name) {
   struct Named {
     std::string_view name;
@@ -160,7 +163,10 @@ SimEngine::Answer SimEngine::Respond(const std::string& received) {
       // The image cannot change between a block 0 request and its last block, so one
       // unspoiled answer of the last block completes it on the PC's side (noise before the
       // start character is skipped there).
-      if (d[0] == 0) in.told = in.uncertain = false;
+      if (d[0] == 0) {
+        in.told = false;
+        in.uncertain = Clock::now() - lateWent_ < kLateCrossing;
+      }
       if (offset + n == image.size() && !in.told && (fault == FaultKind::None || fault == FaultKind::Noise)) {
         in.told = true;
         answer.completes = rec.address() - SerComm::kAddressBase;
@@ -253,6 +259,7 @@ void SimEngine::Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop) {
       TraceLine("TX " + Printable(IntelHex::StripParity(it->wire)) + " (late)");
       it = late.erase(it);
       std::lock_guard lock(mutex_);
+      lateWent_ = Clock::now();
       for (auto& [address, in] : instruments_) in.uncertain = true;
     }
     std::uint8_t byte = 0;

@@ -55,7 +55,8 @@ class SimEngine {
   using Trace = std::function<void(const std::string& line)>;
   // Told of every readings image whose last block went out unspoiled, once per image (a
   // repeated last block is not told again), after the answer was written. uncertain: a late
-  // answer crossed the image's exchange, so the PC may have refused one of its blocks.
+  // answer crossed the image's exchange (or went out shortly before it, and may still wait
+  // in the PC's input), so the PC may have refused or mistaken one of its blocks.
   using Journal = std::function<void(int address, const VUC& readings, bool uncertain)>;
 
   explicit SimEngine(SimOptions options = {});
@@ -111,6 +112,7 @@ class SimEngine {
   const SimOptions options_;
   const std::chrono::steady_clock::time_point started_;
   std::atomic<bool> stuck_{false};
+  std::chrono::steady_clock::time_point lateWent_{};  // the last late answer written; under mutex_
   mutable std::mutex mutex_;  // protects instruments_ and trace_
   std::map<int, Instrument> instruments_;
   Trace trace_;
