@@ -134,3 +134,25 @@ TEST_F(Journal, LateAnswerLetsTheLineServeOthersAndMarksTheImagesItCrosses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Journal, StaleAnswerLeftOnTheLineIsNotTakenForTheNextInstrumentsBlock) {
+  engine_.AddInstrument(7, Pattern(5, 1), {});
+  engine_.AddInstrument(8, Pattern(5, 100), {});
+  engine_.SetFault(7, {Sim::FaultKind::Late, 1});
+  VUC image;
+  ASSERT_TRUE(SC::ReadBlocks(7, 5, SC::kRequestReadings, image, log_.Sink(), port_));
+  // The first attempt's answer arrives now, after the PC has moved on: a record of the same
+  // type, length and block index, waiting in the input.
+  for (int i = 0; i < 100 && Trace().back().find(" (late)") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(Trace().back().find(" (late)"), std::string::npos);
+
+  const bool ok = SC::ReadBlocks(8, 5, SC::kRequestReadings, image, log_.Sink(), port_);
+
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(image, Pattern(5, 100)) << "instrument 7's stale answer taken for instrument 8's";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "serial/sim/SimEngine.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <thread>
@@ -239,9 +240,8 @@ void SimEngine::Journalise(const Answer& answer) {
 }
 
 void SimEngine::Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop) {
-  // Short read time-outs so a half record is dropped, a late answer goes out near its time
-  // and stop is seen quickly.
-  port.SetTimeouts({0, 0, 100, 20, 1000});
+  // Short read time-outs (set before each read) so a half record is dropped and stop is seen
+  // quickly.
   const auto charTime = CharTime();
   std::string record;
   std::size_t need = 0;
@@ -262,6 +262,14 @@ void SimEngine::Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop) {
       lateWent_ = Clock::now();
       for (auto& [address, in] : instruments_) in.uncertain = true;
     }
+    // Between records a late answer goes out at its time, not when the next request wakes the
+    // line: only then does it cross the PC's exchanges as often as on a real bus.
+    int waitMs = 100;
+    if (record.empty())
+      for (const Late& l : late)
+        waitMs = std::clamp(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(l.due - Clock::now()).count()),
+                            1, waitMs);
+    port.SetTimeouts({0, 0, waitMs, 20, 1000});
     std::uint8_t byte = 0;
     const auto res = port.Read(&byte, 1);
     if (res.status == SerComm::PosixPort::Status::Cancelled || res.status == SerComm::PosixPort::Status::Failed)
