@@ -6,6 +6,7 @@
 #include <mutex>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -123,14 +124,15 @@ TEST_F(Journal, LateAnswerLetsTheLineServeOthersAndMarksTheImagesItCrosses) {
                            [](const std::string& t) { return t.ends_with(" (late)"); }))
       << "the late answer went out before the other instrument was served";
   EXPECT_TRUE(lateWent);
+  // 7 and 8 answered at once, then the late answer itself, then 8 again after it.
   const auto told = Tellings();
-  ASSERT_EQ(told.size(), 3u);
-  EXPECT_EQ(told[0].address, 7);
-  EXPECT_FALSE(told[0].uncertain);
-  EXPECT_EQ(told[1].address, 8);
-  EXPECT_FALSE(told[1].uncertain);
-  EXPECT_EQ(told[2].address, 8);
-  EXPECT_TRUE(told[2].uncertain);
+  ASSERT_EQ(told.size(), 4u);
+  const std::vector<std::pair<int, bool>> expected = {{7, false}, {8, false}, {7, true}, {8, true}};
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(told[i].address, expected[i].first) << i;
+    EXPECT_EQ(told[i].uncertain, expected[i].second) << i;
+  }
+  EXPECT_EQ(told[2].image, Pattern(5, 1));
 }
 
 }  // namespace

@@ -209,7 +209,14 @@ SimEngine::Answer SimEngine::Respond(const std::string& received) {
   if (fault == FaultKind::Cut) answer.wire.resize(answer.wire.size() / 2);
   if (fault == FaultKind::Late) {
     answer.delay = options_.lateBy;
+    // Told when it goes out, always as uncertain: the PC may take it for a later request's
+    // answer, or drop it.
     answer.completes = -1;
+    if (rec.type() == SerComm::kRequestReadings) {
+      answer.completes = rec.address() - SerComm::kAddressBase;
+      answer.image = in.readings;
+      answer.uncertain = true;
+    }
   }
   if (fault != FaultKind::None && in.fault.times > 0 && --in.fault.times == 0) in.fault = {};
   return answer;
@@ -255,8 +262,9 @@ void SimEngine::Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop) {
         ++it;
         continue;
       }
-      Write(port, it->wire, stop);
-      TraceLine("TX " + Printable(IntelHex::StripParity(it->wire)) + " (late)");
+      Write(port, it->answer.wire, stop);
+      TraceLine("TX " + Printable(IntelHex::StripParity(it->answer.wire)) + " (late)");
+      Journalise(it->answer);
       it = late.erase(it);
       std::lock_guard lock(mutex_);
       lateWent_ = Clock::now();
@@ -311,7 +319,7 @@ void SimEngine::Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop) {
       continue;
     }
     if (answer.delay.count() > 0) {
-      late.push_back({Clock::now() + answer.delay, answer.wire});
+      late.push_back({Clock::now() + answer.delay, answer});
       TraceLine("-- answer held back");
       continue;
     }

@@ -56,7 +56,8 @@ class SimEngine {
   // Told of every readings image whose last block went out unspoiled, once per image (a
   // repeated last block is not told again), after the answer was written. uncertain: a late
   // answer crossed the image's exchange (or went out shortly before it, and may still wait
-  // in the PC's input), so the PC may have refused or mistaken one of its blocks.
+  // in the PC's input), so the PC may have refused or mistaken one of its blocks. A late
+  // readings answer is told too, as uncertain, with the image it was taken from.
   using Journal = std::function<void(int address, const VUC& readings, bool uncertain)>;
 
   explicit SimEngine(SimOptions options = {});
@@ -102,7 +103,7 @@ class SimEngine {
   };
   struct Late {
     std::chrono::steady_clock::time_point due;
-    std::string wire;
+    Answer answer;
   };
   void Write(SerComm::PosixPort& port, const std::string& wire, const std::atomic<bool>& stop);
   void Journalise(const Answer& answer);
