@@ -107,10 +107,15 @@ void OpenProgramLogs() {
 namespace {
 
 // A job's exception ends that job only; the loop goes on with the rest.
-void RunJobs(VlxDoc& doc) {
+// Jobs run in passes of this many: a line failing as fast as its results are posted (a
+// device gone, hundreds of instruments) never keeps the loop from seeing the end signal.
+constexpr std::size_t kJobsPerPass = 200;
+
+void RunJobs(VlxDoc& doc, HeadlessLoop& loop) {
   for (;;) {
     try {
-      doc.RunPending();
+      // Jobs left over wake the loop again, after it has looked at the signals.
+      if (doc.RunPending(kJobsPerPass)) loop.Wake();
       return;
     } catch (const std::exception& e) {
       LogLoopError(e);
@@ -170,7 +175,7 @@ int RunHeadless(const std::filesystem::path& document, HeadlessLoop& loop, const
   remote.Attach(doc);
 
   while (loop.Wait() == HeadlessLoop::Event::Jobs) {
-    RunJobs(doc);
+    RunJobs(doc, loop);
     FlushProcessLogs();
   }
 

@@ -390,6 +390,14 @@ bool VlxDoc::RunPending() {
   return run != nullptr && RunAllPending(run->ui_);
 }
 
+bool VlxDoc::RunPending(std::size_t atMost) {
+  Run* run = run_.get();
+  if (run == nullptr) return false;
+  for (std::size_t i = 0; i < atMost; ++i)
+    if (!run->ui_.TryPopAndRun()) return false;
+  return !run->ui_.Empty();
+}
+
 const CommContext& VlxDoc::Context() const { return *run_->ctx_; }
 bool VlxDoc::Paused() const { return IsOpen() && run_->flags_.paused_.load(); }
 

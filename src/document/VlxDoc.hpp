@@ -124,6 +124,9 @@ class VlxDoc {
   bool Post(CommCommand job);
   // Runs every pending job; true when one ran.
   bool RunPending();
+  // Runs at most atMost pending jobs, so that a loop whose jobs keep coming still gets back
+  // to its other events; true when jobs are left.
+  bool RunPending(std::size_t atMost);
   // What the document's threads get; valid while the document is open.
   const CommContext& Context() const;
   // The communication is paused (a command is changing the network).

@@ -1,5 +1,5 @@
-// A saved plant of one answering instrument: the document holds a K631B5 at address 7 with
-// periodic reception on, and a simulated line where that instrument answers.
+// A saved plant of one answering instrument: the document holds a K631B5 (or another model)
+// at address 7 with periodic reception on, and a simulated line where that instrument answers.
 #pragma once
 
 #include <filesystem>
@@ -20,10 +20,12 @@ namespace Velmara::Test {
 class SimulatedPlant {
  public:
   // Needs the catalogue loaded; Error() says what failed, empty when all is ready. tune
-  // may change the instrument's options before the document is saved.
-  explicit SimulatedPlant(const std::filesystem::path& document, const std::function<void(NodeOpt&)>& tune = {}) {
+  // may change the instrument's options before the document is saved. drifting: the
+  // readings move at every request of their first block, so that no two images are alike.
+  explicit SimulatedPlant(const std::filesystem::path& document, const std::function<void(NodeOpt&)>& tune = {},
+                          const std::wstring& code = L"K631B5", bool drifting = false) {
     VlxDocF doc;
-    Node node(L"K631B5");
+    Node node(code);
     if (tune) {
       NodeOpt o = node.Opt();
       tune(o);
@@ -35,12 +37,16 @@ class SimulatedPlant {
       error_ = "the document could not be saved";
       return;
     }
-    auto model = Sim::ModelInstrument::Build(L"K631B5", kAddress, 1, error_);
+    auto model = Sim::ModelInstrument::Build(code, kAddress, 1, error_);
     if (!model) return;
     readings_ = model->Readings();
     engine_.AddInstrument(kAddress, model->Readings(), model->Settings());
-    line_ = std::make_unique<Sim::SimLink>(engine_);
-    if (!line_->ok()) error_ = "no pseudo-terminal: errno " + std::to_string(line_->error());
+    if (drifting)
+      engine_.SetReadingsModel(kAddress, [m = std::move(*model), t = 0.0](VUC& readings, const VUC& settings,
+                                                                        double) mutable {
+        m.Advance(readings, settings, t += 60);
+      });
+    PlugIn();
   }
 
   static constexpr int kAddress = 7;
@@ -50,6 +56,15 @@ class SimulatedPlant {
   std::string DevicePath() const { return line_ ? line_->DevicePath() : std::string(); }
   // Silent, the line as if cut; false makes it answer again.
   void Silence(bool silent) { engine_.SetStuck(silent); }
+  // The device gone, as a USB adapter pulled out: its pseudo-terminal closed.
+  void Unplug() { line_.reset(); }
+  // A device again, on a new pseudo-terminal (DevicePath() changes).
+  void PlugIn() {
+    line_ = std::make_unique<Sim::SimLink>(engine_);
+    if (!line_->ok()) error_ = "no pseudo-terminal: errno " + std::to_string(line_->error());
+  }
+  // For faults and the journal; set them before the program talks to the line.
+  Sim::SimEngine& Engine() { return engine_; }
   // The readings image the instrument answers with.
   const VUC& Readings() const { return readings_; }
 

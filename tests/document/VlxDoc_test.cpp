@@ -208,6 +208,30 @@ TEST_F(VlxDocTest, PostedJobWakesTheLoopAndRunsOnItsThread) {
   EXPECT_EQ(tickOn, std::this_thread::get_id());
 }
 
+TEST_F(VlxDocTest, BoundedPassReturnsWhileJobsKeepComing) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  // Each job posts the next, as a line failing as fast as its results run.
+  int ran = 0;
+  bool repost = true;
+  std::function<void()> job = [&] {
+    ++ran;
+    if (repost) doc.Context().conn_.post_(job);
+  };
+  doc.Context().conn_.post_(job);
+
+  const bool left = doc.RunPending(std::size_t{50});
+  const int inPass = ran;
+  repost = false;
+  const bool leftAfterDrain = doc.RunPending(std::size_t{1000});
+
+  EXPECT_TRUE(left);
+  EXPECT_GT(inPass, 0);
+  EXPECT_LE(inPass, 50);
+  EXPECT_FALSE(leftAfterDrain);
+  EXPECT_EQ(ran, inPass + 1);
+}
+
 TEST_F(VlxDocTest, ChangeSignalReachesConnectedSlotsUntilDisconnected) {
   VlxDoc doc(QuickSetup());
   ASSERT_TRUE(doc.OnNewDocument());

@@ -1,18 +1,24 @@
 // norvane-sim: instruments on a serial line, for tests, demos and training.
 // It prints the device the PC should open on its first line, then serves until
 // interrupted (SIGINT, SIGTERM).
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/LockedLog.hpp"
@@ -38,9 +44,15 @@ const char* kUsage =
     "  --link PATH                   a stable symbolic link to the pseudo-terminal\n"
     "  --baud N                      pace the line at N baud (10 bits a character); default: no pacing\n"
     "  --fault ADDR:KIND[:COUNT]     spoil an instrument's answers: silent, noise, parity, block,\n"
-    "                                truncated, late, lowercase, oversized (COUNT answers, default all)\n"
+    "                                truncated, late, lowercase, oversized, cut (COUNT answers, default all)\n"
     "  --late-ms N                   how late a late answer comes (default 2500)\n"
     "  --stuck                       nothing answers\n"
+    "  --journal FILE                append a line for every readings image answered whole and\n"
+    "                                unspoiled: seconds since 1970, address, the image in hexadecimal,\n"
+    "                                'uncertain' when a late answer crossed its exchange (and\n"
+    "                                for each late answer itself)\n"
+    "  --control FIFO                make a named pipe and obey the lines written to it:\n"
+    "                                'fault ADDR|all KIND [COUNT]' (KIND none clears), 'stuck on|off'\n"
     "  --trace                       print what is received and sent\n"
     "  --help, -h                    this text\n"
     "  --version                     the program's version\n"
@@ -94,12 +106,52 @@ InstrumentArg ParseInstrument(const std::string& arg) {
   return {static_cast<int>(*address), {}, static_cast<std::size_t>(*r), static_cast<std::size_t>(*s)};
 }
 
+// One line of the control pipe; false when it is not understood.
+bool Obey(const std::string& line, Velmara::Sim::SimEngine& engine) {
+  std::vector<std::string> words;
+  for (const auto& w : Split(line, ' '))
+    if (!w.empty()) words.push_back(w);
+  if (words.size() == 2 && words[0] == "stuck" && (words[1] == "on" || words[1] == "off")) {
+    engine.SetStuck(words[1] == "on");
+    return true;
+  }
+  if ((words.size() != 3 && words.size() != 4) || words[0] != "fault") return false;
+  const auto address = words[1] == "all" ? std::optional<long>(-1) : Number(words[1], 0, 255);
+  const auto kind = Velmara::Sim::FaultKindFromName(words[2]);
+  const auto count = words.size() == 4 ? Number(words[3], 1, 1000000) : std::optional<long>(0);
+  if (!address || !kind || !count) return false;
+  const Velmara::Sim::Fault fault{*kind, static_cast<int>(*count)};
+  if (*address < 0)
+    engine.SetFaultAll(fault);
+  else
+    engine.SetFault(static_cast<int>(*address), fault);
+  return true;
+}
+
+// Reads the control pipe until stop is set.
+void ServeControl(int fd, Velmara::Sim::SimEngine& engine, const std::atomic<bool>& stop) {
+  std::string pending;
+  while (!stop.load()) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 200) <= 0) continue;
+    char buffer[512];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) continue;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+      const std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (!Obey(line, engine)) std::cerr << "norvane-sim: control line not understood: '" << line << "'\n";
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<InstrumentArg> instruments;
   std::vector<std::pair<int, Velmara::Sim::Fault>> faults;
-  std::string device, link;
+  std::string device, link, journal, control;
   std::filesystem::path xml;
   std::uint32_t seed = std::random_device{}();
   Velmara::Sim::SimOptions options;
@@ -145,6 +197,10 @@ int main(int argc, char** argv) {
       const auto count = parts.size() == 3 ? Number(parts[2], 1, 1000000) : std::optional<long>(0);
       if (!address || !kind || !count || parts.size() > 3) Fail("bad fault '" + f + "'");
       faults.push_back({static_cast<int>(*address), {*kind, static_cast<int>(*count)}});
+    } else if (a == "--journal") {
+      journal = value();
+    } else if (a == "--control") {
+      control = value();
     } else if (a == "--stuck") {
       stuck = true;
     } else if (a == "--trace") {
@@ -184,6 +240,33 @@ int main(int argc, char** argv) {
   }
   for (const auto& [address, fault] : faults) engine.SetFault(address, fault);
   engine.SetStuck(stuck);
+  std::FILE* journalFile = nullptr;
+  if (!journal.empty()) {
+    journalFile = std::fopen(journal.c_str(), "ae");
+    if (journalFile == nullptr) Fail("cannot open the journal " + journal);
+    // A line is complete in the file before its answer goes out.
+    engine.SetJournal([journalFile](int address, const Velmara::VUC& image, bool uncertain) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      std::string line = std::to_string(std::time(nullptr)) + " " + std::to_string(address) + " ";
+      for (std::uint8_t b : image) {
+        line += kHex[b >> 4];
+        line += kHex[b & 0x0F];
+      }
+      line += uncertain ? " uncertain\n" : "\n";
+      std::fputs(line.c_str(), journalFile);
+      std::fflush(journalFile);
+    });
+  }
+  // Opened for reading and writing, so that a writer closing it never ends the stream; open
+  // before the device line is printed, so that whoever waits for that line can write at once.
+  int controlFd = -1;
+  if (!control.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(control, ec);
+    if (::mkfifo(control.c_str(), 0600) != 0) Fail("cannot make the control pipe " + control);
+    controlFd = ::open(control.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (controlFd < 0) Fail("cannot open the control pipe " + control);
+  }
   std::mutex outMutex;
   if (trace)
     engine.SetTrace([&outMutex](const std::string& line) {
@@ -220,9 +303,21 @@ int main(int argc, char** argv) {
     std::cout << line->DevicePath() << std::endl;
   }
 
+  std::atomic<bool> stopControl{false};
+  std::thread controlThread;
+  if (controlFd >= 0) controlThread = std::thread([&] { ServeControl(controlFd, engine, stopControl); });
+
   int signal = 0;
   sigwait(&signals, &signal);
   line->Stop();
+  stopControl.store(true);
+  if (controlThread.joinable()) controlThread.join();
+  if (controlFd >= 0) {
+    ::close(controlFd);
+    std::error_code ec;
+    std::filesystem::remove(control, ec);
+  }
+  if (journalFile != nullptr) std::fclose(journalFile);
   if (!link.empty()) {
     std::error_code ec;
     if (std::filesystem::is_symlink(link, ec)) std::filesystem::remove(link, ec);

@@ -1,5 +1,6 @@
 #include "serial/sim/SimEngine.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <thread>
@@ -14,6 +15,9 @@ namespace Velmara::Sim {
 using IntelHex::HexRec;
 using Clock = std::chrono::steady_clock;
 
+// How long a late answer may wait in the PC's input and be taken for the next answer.
+constexpr std::chrono::seconds kLateCrossing{3};
+
 std::optional<FaultKind> FaultKindFromName(std::string_view name) {
   struct Named {
     std::string_view name;
@@ -23,7 +27,7 @@ std::optional<FaultKind> FaultKindFromName(std::string_view name) {
                                      {"noise", FaultKind::Noise},         {"parity", FaultKind::Parity},
                                      {"block", FaultKind::WrongBlock},    {"truncated", FaultKind::Truncated},
                                      {"late", FaultKind::Late},           {"lowercase", FaultKind::LowerCase},
-                                     {"oversized", FaultKind::Oversized}};
+                                     {"oversized", FaultKind::Oversized}, {"cut", FaultKind::Cut}};
   for (const auto& n : kNames)
     if (n.name == name) return n.kind;
   return std::nullopt;
@@ -83,6 +87,16 @@ void SimEngine::SetTrace(Trace trace) {
   trace_ = std::move(trace);
 }
 
+void SimEngine::SetJournal(Journal journal) {
+  std::lock_guard lock(mutex_);
+  journal_ = std::move(journal);
+}
+
+void SimEngine::SetFaultAll(Fault fault) {
+  std::lock_guard lock(mutex_);
+  for (auto& [address, in] : instruments_) in.fault = fault;
+}
+
 VUC SimEngine::Readings(int address) const {
   std::lock_guard lock(mutex_);
   const auto it = instruments_.find(address);
@@ -122,6 +136,7 @@ SimEngine::Answer SimEngine::Respond(const std::string& received) {
 
   const auto& d = rec.data();
   std::string text;
+  Answer answer;
   switch (rec.type()) {
     case SerComm::kRequestReadings:
     case SerComm::kRequestSettings: {
@@ -145,6 +160,20 @@ SimEngine::Answer SimEngine::Respond(const std::string& received) {
       if (fault == FaultKind::WrongBlock) ++data[0];
       if (fault == FaultKind::Oversized) data.push_back(0);
       text = RecordText(rec.address(), rec.type(), data);
+      if (!readings) break;
+      // The image cannot change between a block 0 request and its last block, so one
+      // unspoiled answer of the last block completes it on the PC's side (noise before the
+      // start character is skipped there).
+      if (d[0] == 0) {
+        in.told = false;
+        in.uncertain = Clock::now() - lateWent_ < kLateCrossing;
+      }
+      if (offset + n == image.size() && !in.told && (fault == FaultKind::None || fault == FaultKind::Noise)) {
+        in.told = true;
+        answer.completes = rec.address() - SerComm::kAddressBase;
+        answer.image = image;
+        answer.uncertain = in.uncertain;
+      }
       break;
     }
     case SerComm::kWriteSettingsBlock: {
@@ -174,22 +203,81 @@ SimEngine::Answer SimEngine::Respond(const std::string& received) {
   if (fault == FaultKind::LowerCase)
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (fault == FaultKind::Truncated) text.pop_back();
-  Answer answer{IntelHex::AddParity(text), {}};
+  answer.wire = IntelHex::AddParity(text);
   if (fault == FaultKind::Parity) answer.wire[answer.wire.size() / 2] ^= static_cast<char>(0x80);
   if (fault == FaultKind::Noise) answer.wire.insert(0, "\x55\x2A\x07");
-  if (fault == FaultKind::Late) answer.delay = options_.lateBy;
+  if (fault == FaultKind::Cut) answer.wire.resize(answer.wire.size() / 2);
+  if (fault == FaultKind::Late) {
+    answer.delay = options_.lateBy;
+    // Told when it goes out, always as uncertain: the PC may take it for a later request's
+    // answer, or drop it.
+    answer.completes = -1;
+    if (rec.type() == SerComm::kRequestReadings) {
+      answer.completes = rec.address() - SerComm::kAddressBase;
+      answer.image = in.readings;
+      answer.uncertain = true;
+    }
+  }
   if (fault != FaultKind::None && in.fault.times > 0 && --in.fault.times == 0) in.fault = {};
   return answer;
 }
 
+void SimEngine::Write(SerComm::PosixPort& port, const std::string& wire, const std::atomic<bool>& stop) {
+  const auto charTime = CharTime();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(wire.data());
+  if (charTime.count() == 0) {
+    port.Write(bytes, wire.size());
+    return;
+  }
+  const auto start = Clock::now();
+  for (std::size_t i = 0; i < wire.size() && !stop.load(); ++i) {
+    std::this_thread::sleep_until(start + charTime * static_cast<long long>(i + 1));
+    port.Write(bytes + i, 1);
+  }
+}
+
+void SimEngine::Journalise(const Answer& answer) {
+  if (answer.completes < 0) return;
+  Journal journal;
+  {
+    std::lock_guard lock(mutex_);
+    journal = journal_;
+  }
+  if (journal) journal(answer.completes, answer.image, answer.uncertain);
+}
+
 void SimEngine::Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop) {
-  // Short read time-outs so a half record is dropped and stop is seen quickly.
-  port.SetTimeouts({0, 0, 100, 20, 1000});
+  // Short read time-outs (set before each read) so a half record is dropped and stop is seen
+  // quickly.
   const auto charTime = CharTime();
   std::string record;
   std::size_t need = 0;
   Clock::time_point first{};
+  // Late answers waiting for their time; the line serves the other instruments meanwhile,
+  // as a bus of independent instruments does.
+  std::vector<Late> late;
   while (!stop.load()) {
+    for (auto it = late.begin(); it != late.end();) {
+      if (it->due > Clock::now()) {
+        ++it;
+        continue;
+      }
+      Write(port, it->answer.wire, stop);
+      TraceLine("TX " + Printable(IntelHex::StripParity(it->answer.wire)) + " (late)");
+      Journalise(it->answer);
+      it = late.erase(it);
+      std::lock_guard lock(mutex_);
+      lateWent_ = Clock::now();
+      for (auto& [address, in] : instruments_) in.uncertain = true;
+    }
+    // Between records a late answer goes out at its time, not when the next request wakes the
+    // line: only then does it cross the PC's exchanges as often as on a real bus.
+    int waitMs = 100;
+    if (record.empty())
+      for (const Late& l : late)
+        waitMs = std::clamp(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(l.due - Clock::now()).count()),
+                            1, waitMs);
+    port.SetTimeouts({0, 0, waitMs, 20, 1000});
     std::uint8_t byte = 0;
     const auto res = port.Read(&byte, 1);
     if (res.status == SerComm::PosixPort::Status::Cancelled || res.status == SerComm::PosixPort::Status::Failed)
@@ -230,18 +318,14 @@ void SimEngine::Serve(SerComm::PosixPort& port, const std::atomic<bool>& stop) {
       TraceLine("-- no answer");
       continue;
     }
-    if (answer.delay.count() > 0) std::this_thread::sleep_for(answer.delay);
-    const auto* wire = reinterpret_cast<const std::uint8_t*>(answer.wire.data());
-    if (charTime.count() == 0) {
-      port.Write(wire, answer.wire.size());
-    } else {
-      const auto start = Clock::now();
-      for (std::size_t i = 0; i < answer.wire.size() && !stop.load(); ++i) {
-        std::this_thread::sleep_until(start + charTime * static_cast<long long>(i + 1));
-        port.Write(wire + i, 1);
-      }
+    if (answer.delay.count() > 0) {
+      late.push_back({Clock::now() + answer.delay, answer});
+      TraceLine("-- answer held back");
+      continue;
     }
+    Write(port, answer.wire, stop);
     TraceLine("TX " + Printable(IntelHex::StripParity(answer.wire)));
+    Journalise(answer);
   }
 }
 

@@ -23,12 +23,13 @@ enum class FaultKind {
   Parity,      // one character with its parity bit wrong
   WrongBlock,  // an answer for another block index
   Truncated,   // the last character missing
-  Late,        // the answer comes after the PC's time-outs
+  Late,        // the answer comes after the PC's time-outs, while the line goes on
   LowerCase,   // hexadecimal digits in lower case
   Oversized,   // one data byte more than asked for
+  Cut,         // only the first half of the answer's characters
 };
 
-// "silent", "noise", "parity", "block", "truncated", "late", "lowercase", "oversized".
+// "silent", "noise", "parity", "block", "truncated", "late", "lowercase", "oversized", "cut".
 std::optional<FaultKind> FaultKindFromName(std::string_view name);
 
 struct Fault {
@@ -52,6 +53,12 @@ class SimEngine {
   // serving thread under the engine's lock, before the first block of readings is sent.
   using ReadingsModel = std::function<void(VUC& readings, const VUC& settings, double seconds)>;
   using Trace = std::function<void(const std::string& line)>;
+  // Told of every readings image whose last block went out unspoiled, once per image (a
+  // repeated last block is not told again), after the answer was written. uncertain: a late
+  // answer crossed the image's exchange (or went out shortly before it, and may still wait
+  // in the PC's input), so the PC may have refused or mistaken one of its blocks. A late
+  // readings answer is told too, as uncertain, with the image it was taken from.
+  using Journal = std::function<void(int address, const VUC& readings, bool uncertain)>;
 
   explicit SimEngine(SimOptions options = {});
 
@@ -61,6 +68,9 @@ class SimEngine {
   // The whole line stuck: nothing answers.
   void SetStuck(bool stuck) { stuck_.store(stuck); }
   void SetTrace(Trace trace);
+  void SetJournal(Journal journal);
+  // Every instrument's fault at once (FaultKind::None clears them).
+  void SetFaultAll(Fault fault);
   VUC Readings(int address) const;
   VUC Settings(int address) const;
 
@@ -69,6 +79,10 @@ class SimEngine {
   struct Answer {
     std::string wire;
     std::chrono::milliseconds delay{0};
+    // The readings image this answer completes, for the journal; address -1 when none.
+    int completes = -1;
+    VUC image;
+    bool uncertain = false;
   };
   Answer Respond(const std::string& received);
 
@@ -84,16 +98,26 @@ class SimEngine {
     bool writing = false;
     Fault fault;
     ReadingsModel model;
+    bool told = false;       // the readings image answered since the last block 0 request went to the journal
+    bool uncertain = false;  // a late answer went out since the last block 0 request
   };
+  struct Late {
+    std::chrono::steady_clock::time_point due;
+    Answer answer;
+  };
+  void Write(SerComm::PosixPort& port, const std::string& wire, const std::atomic<bool>& stop);
+  void Journalise(const Answer& answer);
   void TraceLine(const std::string& line);
   std::chrono::nanoseconds CharTime() const;
 
   const SimOptions options_;
   const std::chrono::steady_clock::time_point started_;
   std::atomic<bool> stuck_{false};
+  std::chrono::steady_clock::time_point lateWent_{};  // the last late answer written; under mutex_
   mutable std::mutex mutex_;  // protects instruments_ and trace_
   std::map<int, Instrument> instruments_;
   Trace trace_;
+  Journal journal_;
 };
 
 }  // namespace Velmara::Sim
