@@ -47,6 +47,8 @@
 #include "framework/Splash.hpp"
 #include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
+#include "views/GphView.hpp"
+#include "views/ViewFrame.hpp"
 
 namespace Velmara {
 
@@ -162,19 +164,18 @@ void TheApp::SetAllText() {
 
 void TheApp::RefreshCaptions() {
   if (!doc_) return;
+  const std::wstring document = doc_->Title().toStdWString();
   for (MdiChildFrame* child : frame_->ChildrenOf(*doc_)) {
+    const std::optional<ViewKind> kind = kinds_.KindOf(child->Template());
     // A graphic view titles its frame itself.
-    if (&child->Template() == &kinds_.Get(ViewKind::Graphic)) continue;
-    // "Status - network.vlxd": the kind's window title before the document's.
-    QString kind = child->Template().Strings().Get(DocString::WindowTitle);
-    if (&child->Template() == &kinds_.Get(ViewKind::Serial)) {
-      kind = AppText("CTW_Serial_Line_Troubleshooting_Title", "Serial line troubleshooting - ");
+    if (!kind || *kind == ViewKind::Graphic) continue;
+    std::wstring instrument;
+    if (*kind == ViewKind::Program) {
+      const int* address = boost::any_cast<int>(&child->Context());
+      const auto options = address != nullptr ? doc_->Doc().NodeOptions(*address) : std::nullopt;
+      if (options) instrument = options->nm_;
     }
-    child->setWindowTitle(kind + doc_->Title());
-    if (auto* placeholder = qobject_cast<QLabel*>(child->View());
-        placeholder != nullptr && placeholder->objectName() == QLatin1String(kPlaceholderName)) {
-      placeholder->setText(AppText("CTW_Not_available_yet", "This window is not available yet"));
-    }
+    child->setWindowTitle(QString::fromStdWString(ViewTitle(*kind, document, instrument)));
   }
 }
 
@@ -215,6 +216,7 @@ void TheApp::WakeForJobs() {
 
 bool TheApp::Adopt(std::unique_ptr<DocHost> host) {
   doc_ = std::move(host);
+  doc_->SetViewHost(this);
   InstallDocCommands(*this, *doc_);
   docSignal_ = doc_->Doc().Connect(
       [this](int address, DocSignal signal) { OnDocSignal(address, static_cast<int>(signal)); });
@@ -354,7 +356,7 @@ bool TheApp::SaveDocumentAs() {
 bool TheApp::CloseDocument() {
   if (!doc_) return true;
   VlxDoc& doc = doc_->Doc();
-  if (doc.IsOpen() && doc.RxEnabled() && !doc.Access()) {
+  if (!doc.MayClose()) {
     Beep(BeepKind::Error);
     return false;
   }
@@ -378,12 +380,22 @@ bool TheApp::CloseDocument() {
   return true;
 }
 
-void TheApp::OpenView(ViewKind kind, const boost::any& context) {
-  if (!doc_) return;
-  if (!ViewKinds::Available(kind)) NotAvailableYet();
-  frame_->OpenView(kinds_.Get(kind), *doc_, context);
+MdiChildFrame* TheApp::OpenView(ViewKind kind, const boost::any& context) {
+  if (!doc_) return nullptr;
+  MdiChildFrame* frame = frame_->OpenView(kinds_.Get(kind), *doc_, context);
   RefreshCaptions();
   RefreshChildPanes();
+  return frame;
+}
+
+MdiChildFrame* TheApp::OpenProgramForm(int address) {
+  if (!doc_ || !doc_->Doc().IsOpen() || !doc_->Doc().HasNode(address)) return nullptr;
+  return OpenView(ViewKind::Program, address);
+}
+
+MdiChildFrame* TheApp::OpenGraphicView(const GraphViewInfo& info) {
+  GphView* view = NewGraphic(*this, info);
+  return view != nullptr ? FrameOf(view) : nullptr;
 }
 
 void TheApp::Message(const QString& text) {

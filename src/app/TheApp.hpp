@@ -16,14 +16,16 @@
 #include "framework/CommandMap.hpp"
 #include "framework/RecentFileList.hpp"
 #include "http/RemoteStatus.hpp"
+#include "views/ViewHost.hpp"
 
 namespace Velmara {
 
 class DocHost;
+class MdiChildFrame;
 class MdiMainFrame;
 class Splash;
 
-class TheApp : public CommandMap {
+class TheApp : public CommandMap, public ViewHost {
  public:
   TheApp();
   ~TheApp() override;
@@ -56,9 +58,12 @@ class TheApp : public CommandMap {
   // command closes the document first.
   bool MayCloseMainWindow(bool byWindowSystem);
 
-  // A view of the open document; a kind not built yet says so in the status line. The
-  // context goes to the view (the instrument's address for a program window).
-  void OpenView(ViewKind kind, const boost::any& context = {});
+  // A view of the open document and its frame (null without a document). The context goes
+  // to the view (the instrument's address for a program window).
+  MdiChildFrame* OpenView(ViewKind kind, const boost::any& context = {});
+  // ViewHost: what the views open.
+  MdiChildFrame* OpenProgramForm(int address) override;
+  MdiChildFrame* OpenGraphicView(const GraphViewInfo& info) override;
   // Pane 0 of the main frame.
   void Message(const QString& text);
   void NotAvailableYet();

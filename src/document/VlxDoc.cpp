@@ -22,6 +22,7 @@
 #include "network/CommThreads.hpp"
 #include "network/Scripts.hpp"
 #include "network/TaskRange.hpp"
+#include "network/UserCommands.hpp"
 
 namespace Velmara {
 
@@ -353,9 +354,14 @@ Result VlxDoc::OnSaveDocument(const std::wstring& path) {
   return done;
 }
 
+Result VlxDoc::MayClose() const {
+  if (IsOpen() && RxEnabled() && !Access()) return Result::Fail(kNoAccess);
+  return Result::Ok();
+}
+
 Result VlxDoc::OnCloseDocument() {
   if (!IsOpen()) return Result::Ok();
-  if (RxEnabled() && !Access()) return Result::Fail(kNoAccess);
+  if (Result may = MayClose(); !may) return may;
   CloseNow();
   return Result::Ok();
 }
@@ -573,6 +579,16 @@ Result VlxDoc::PostNetworkCommand(std::function<void()> command) {
   return Result::Ok();
 }
 
+Result VlxDoc::RequestReception(int address, bool settings) {
+  return PostNetworkCommand(ReceptionCommand(address, settings));
+}
+
+Result VlxDoc::SendSettings(int address, InstrPars settings) {
+  if (!IsOpen()) return Result::Fail(kNotOpen);
+  if (!Access()) return Result::Fail(kNoAccess);
+  return PostNetworkCommand(SendSettingsCommand(address, std::move(settings)));
+}
+
 // ---- Network options and switches.
 
 NetOptions VlxDoc::NetworkOptions() const { return IsOpen() ? Std().net_.Options() : NetOptions{}; }
@@ -721,6 +737,14 @@ Result VlxDoc::ToggleIntervalDisplay() {
 
 bool VlxDoc::PlotUpdateDue(int address) {
   return IsOpen() && PlotUpdateStep(*run_->ctx_, address, NowSeconds());
+}
+
+std::vector<int> VlxDoc::GraphsAtOpen() const {
+  std::vector<int> out;
+  if (!IsOpen() || !Std().net_.RxEn()) return out;
+  for (const auto& [address, node] : Std().net_.Map())
+    if (node.Opt().act_ && node.Opt().vr_) out.push_back(address);
+  return out;
 }
 
 // ---- Serial troubleshooting text.

@@ -17,6 +17,7 @@
 #endif
 
 #include "network/DocSignal.hpp"
+#include "base/Result.hpp"
 #include "network/InstrParOpt.hpp"
 #include "views/FormEntry.hpp"
 #include "views/ProgramCommands.hpp"
@@ -65,8 +66,11 @@ class PrgView : public QScrollArea {
   std::vector<std::optional<std::wstring>> Texts() const;
   void UpdateHighlights();
   void Status(const std::wstring& message);
+  // The frame's title names the document, the program and the instrument.
+  void Retitle();
   void Refuse(const std::wstring& message, int controlId);
-  void Queue(std::function<void()> command);
+  // Beeps and says why when the document did not queue an instrument operation.
+  void Queued(const Result& queued);
   void Send();
   void Save();
   void Load();

@@ -93,11 +93,14 @@ ViewReaction SerialReaction(DocSignal s) {
 
 }  // namespace
 
-std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle) {
+std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle, const std::wstring& instrument) {
   switch (view) {
     case ViewKind::Status: return Translate(CTW_Status_Title) + documentTitle;
-    case ViewKind::Options: return Translate(CTW_Options_Title) + documentTitle;
+    case ViewKind::Options:
+    case ViewKind::OldOptions: return Translate(CTW_Options_Title) + documentTitle;
     case ViewKind::Serial: return Translate(CTW_Serial_Line_Troubleshooting_Title) + documentTitle;
+    case ViewKind::Program: return documentTitle + Translate(CTW_Program_Title) + instrument;
+    case ViewKind::Graphic: break;
   }
   return documentTitle;
 }
@@ -105,8 +108,12 @@ std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle) {
 const StaticDictInd& PrintTitleToken(ViewKind view) {
   switch (view) {
     case ViewKind::Status: return CTW_Status;
-    case ViewKind::Options: return CTW_Options;
-    case ViewKind::Serial: break;
+    case ViewKind::Options:
+    case ViewKind::OldOptions: return CTW_Options;
+    // The graphic view and the program form print under their window titles.
+    case ViewKind::Serial:
+    case ViewKind::Graphic:
+    case ViewKind::Program: break;
   }
   return CTW_Serial_Line_Troubleshooting;
 }
@@ -118,6 +125,7 @@ const StaticDictInd* SignalToken(ViewKind view, DocSignal signal) {
       if (signal == S::FontStatus) return &CTW_ID_EDIT_FONTFORSTATUS;
       return CommonToken(signal);
     case ViewKind::Options:
+    case ViewKind::OldOptions:
       if (signal == S::PlotPrinted) return &CTW_ID_EDINSTR_PRINT_NEXT;
       if (signal == S::PlotUpdate) return &CTW_ID_EDINSTR_UPD_NEXT;
       if (signal == S::FontOptions) return &CTW_ID_EDIT_FONT_OPTION;
@@ -128,6 +136,8 @@ const StaticDictInd* SignalToken(ViewKind view, DocSignal signal) {
       if (signal == S::FontStatus) return &CTW_ID_EDIT_FONTFORSTATUS;
       if (signal == S::SerialTextGrew || signal == S::SerialTextWrapped) return &CTW_Serial_Line_Troubleshooting;
       return CommonToken(signal);
+    case ViewKind::Graphic:
+    case ViewKind::Program: break;
   }
   return nullptr;
 }
@@ -150,8 +160,11 @@ std::wstring SignalMessage(ViewKind view, int address, const std::wstring& name,
 ViewReaction ReactionTo(ViewKind view, DocSignal signal) {
   switch (view) {
     case ViewKind::Status: return StatusReaction(signal);
-    case ViewKind::Options: return OptionsReaction(signal);
+    case ViewKind::Options:
+    case ViewKind::OldOptions: return OptionsReaction(signal);
     case ViewKind::Serial: return SerialReaction(signal);
+    case ViewKind::Graphic:
+    case ViewKind::Program: break;
   }
   return {};
 }

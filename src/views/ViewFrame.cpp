@@ -15,6 +15,7 @@
 #include "framework/MetricText.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "views/PrintRules.hpp"
+#include "views/ViewHost.hpp"
 
 namespace Velmara {
 
@@ -72,6 +73,11 @@ MdiChildFrame* FrameOf(const QWidget* view) {
   return nullptr;
 }
 
+ViewHost* HostOf(const QWidget* view) {
+  MdiChildFrame* frame = FrameOf(view);
+  return frame == nullptr ? nullptr : dynamic_cast<ViewHost*>(&frame->Document());
+}
+
 void ShowFrameStatus(const QWidget* view, const VlxDoc& doc, const std::wstring& message) {
   MdiChildFrame* frame = FrameOf(view);
   if (frame == nullptr) return;
@@ -87,10 +93,10 @@ void ShowFrameStatus(const QWidget* view, const VlxDoc& doc, const std::wstring&
   bar.SetPaneText(2, log);
 }
 
-void SetFrameTitle(const QWidget* view, ViewKind kind) {
+void SetFrameTitle(const QWidget* view, ViewKind kind, const std::wstring& instrument) {
   MdiChildFrame* frame = FrameOf(view);
   if (frame == nullptr) return;
-  frame->setWindowTitle(Q(ViewTitle(kind, frame->Document().Title().toStdWString())));
+  frame->setWindowTitle(Q(ViewTitle(kind, frame->Document().Title().toStdWString(), instrument)));
 }
 
 }  // namespace Velmara

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "framework/FrameDocument.hpp"
 #include "framework/MdiChildFrame.hpp"
 #include "framework/MdiMainFrame.hpp"
+#include "views/ViewHost.hpp"
 #include "framework/Modal.hpp"
 #include "serial/CommSetSimple.hpp"
 #include "serial/sim/ModelInstrument.hpp"
@@ -38,11 +40,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class HostDocument : public FrameDocument {
+// The document as the program wraps it: its views open program forms through it.
+class HostDocument : public FrameDocument, public ViewHost {
  public:
   QString Title() const override { return QStringLiteral("Plant"); }
   CommandTarget& Commands() override { return commands_; }
+  MdiChildFrame* OpenProgramForm(int address) override { return openForm_(address); }
+  MdiChildFrame* OpenGraphicView(const GraphViewInfo&) override { return nullptr; }
   CommandMap commands_;
+  std::function<MdiChildFrame*(int address)> openForm_;
 };
 
 // The program window on the shipped catalogue, against simulated instruments on a
@@ -56,6 +62,7 @@ class PrgViewTest : public ::testing::Test {
     SetCurrentLanguage(0);
     SerCommLog().SetTap([](std::string_view) {});
     ActivityLog().SetTap([](std::string_view) {});
+    host_.openForm_ = [this](int address) { return frame_.OpenView(tmpl_, host_, boost::any(address)); };
     ASSERT_TRUE(link_.ok());
     // Settings writes on the line: record type 81 after ":", length and address.
     engine_.SetTrace([this](const std::string& line) {
@@ -96,7 +103,7 @@ class PrgViewTest : public ::testing::Test {
   }
 
   PrgView* Open(int address) {
-    MdiChildFrame* child = frame_.OpenView(tmpl_, host_, boost::any(address));
+    MdiChildFrame* child = host_.OpenProgramForm(address);
     QApplication::processEvents();
     return child != nullptr ? dynamic_cast<PrgView*>(child->View()) : nullptr;
   }
