@@ -40,6 +40,7 @@
 #include "framework/MdiChildFrame.hpp"
 #include "framework/FileDialogs.hpp"
 #include "framework/FrameworkApp.hpp"
+#include "framework/JobReceiver.hpp"
 #include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
@@ -240,9 +241,17 @@ std::unique_ptr<DocHost> MakeHost(TheApp& app, std::function<void()> wake) {
   VlxDoc::Setup setup;
   setup.wake_ = std::move(wake);
   // The scheduler's plot print, on the GUI thread's tick.
-  setup.printPlot_ = [&app](int address, std::time_t from, std::time_t to) { PrintGraphic(app, address, from, to); };
+  // Not under a command waiting for the pause: the print runs after it returns.
+  setup.printPlot_ = [&app](int address, std::time_t from, std::time_t to) {
+    if (JobHold::Active())
+      app.Frame().Poster().Post([&app, address, from, to] { PrintGraphic(app, address, from, to); });
+    else
+      PrintGraphic(app, address, from, to);
+  };
   // While a command waits for the line to pause, the windows keep painting; what a person
-  // types waits for the command to end.
+  // types waits for the command to end, and posted commands, new windows and prints wait
+  // for it to return (JobHold).
+  setup.pauseHold_ = [] { return std::make_shared<JobHold>(); };
   setup.pauseWait_ = [](std::chrono::milliseconds upTo) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(upTo.count()));
     std::this_thread::sleep_for(std::min(upTo, std::chrono::milliseconds(20)));
@@ -382,6 +391,11 @@ bool TheApp::CloseDocument() {
 
 MdiChildFrame* TheApp::OpenView(ViewKind kind, const boost::any& context) {
   if (!doc_) return nullptr;
+  if (JobHold::Active()) {
+    // A command is waiting for the line to pause: the window opens after it returns.
+    frame_->Poster().Post([this, kind, context] { OpenView(kind, context); });
+    return nullptr;
+  }
   MdiChildFrame* frame = frame_->OpenView(kinds_.Get(kind), *doc_, context);
   RefreshCaptions();
   RefreshChildPanes();

@@ -168,7 +168,7 @@ void VlxDoc::Run::Shutdown() {
   if (!redraw_.joinable() && !watchdog_.joinable()) return;
   {
     CommPause pause(flags_, [this] { return CommActive(); }, [this] { RunAllPending(ui_); },
-                    doc_.setup_.pause_, doc_.setup_.pauseWait_);
+                    doc_.setup_.pause_, doc_.setup_.pauseWait_, doc_.setup_.pauseHold_);
     if (!pause.Taken())
       ErrorLog() << TimeStampText() << " Closing: the serial line is still busy; closing anyway\n";
     {
@@ -318,7 +318,7 @@ Result VlxDoc::OnOpenDocument(const std::wstring& path) {
 template <class Change>
 Result VlxDoc::Paused(const char* what, Change&& change) {
   CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
-                  setup_.pause_, setup_.pauseWait_);
+                  setup_.pause_, setup_.pauseWait_, setup_.pauseHold_);
   if (!pause.Taken()) {
     ErrorLog() << TimeStampText() << " " << what << " refused: the serial line is still busy after "
                << static_cast<long long>(setup_.pause_.limit_.count() / 1000) << " s\n";

@@ -78,6 +78,8 @@ class VlxDoc {
     PauseTimes pause_;
     // The GUI loop's event processing while a pause waits (see PauseWait); empty: sleep.
     PauseWait pauseWait_;
+    // Held for the whole wait of a pause (see PauseHold); empty: nothing is held.
+    PauseHold pauseHold_;
     std::chrono::milliseconds tick_{1000};  // the redraw thread's period
     CommSetup comm_;                        // the watchdog's and executor's timing and port
     // Messages of the legacy reader; without one they go to the error log.
