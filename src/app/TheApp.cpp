@@ -28,7 +28,6 @@
 #include "app/GraphicCommands.hpp"
 #include "app/HelpLaunchers.hpp"
 #include "app/HeadlessRunner.hpp"
-#include "app/Screenshots.hpp"
 #include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
 #include "base/LoopError.hpp"
@@ -112,10 +111,6 @@ bool TheApp::InitInstance(const QStringList& arguments) {
 
   if (std::time(nullptr) < kEarliestPlausibleClock) {
     ShowMessage(frame_.get(), AppText("CTW_PLS_CHK_DATE", "Please check the computer's date"));
-  }
-  if (const QString dir = qEnvironmentVariable("NORVANE_SCREENSHOTS"); !dir.isEmpty()) {
-    // A few seconds first, so the views show what the line brought.
-    QTimer::singleShot(3000, [this, dir] { TakeScreenshots(*this, dir); });
   }
   return true;
 }
@@ -487,7 +482,8 @@ void AnswerUnattended() {
 
 }  // namespace
 
-int RunWindowed(int argc, char** argv, const std::optional<std::string>& http) {
+int RunWindowed(int argc, char** argv, const std::optional<std::string>& http,
+                const std::function<void(TheApp& app)>& started) {
   FrameworkApp qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("norvane-monitor"));
   if (qEnvironmentVariableIsSet("NORVANE_UNATTENDED")) AnswerUnattended();
@@ -521,6 +517,7 @@ int RunWindowed(int argc, char** argv, const std::optional<std::string>& http) {
     FlushProcessLogs();
     return 1;
   }
+  if (started) started(app);
   int code = 0;
   // The dispatch guard logs a handler's exception; one escaping the loop itself is logged
   // the same way and the loop is entered again.

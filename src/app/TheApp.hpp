@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -98,10 +99,13 @@ class TheApp : public CommandMap, public ViewHost {
   // After doc_: its snapshot publisher goes before the document does.
   RemoteStatus remote_;
 
-  friend int RunWindowed(int argc, char** argv, const std::optional<std::string>& http);
+  friend int RunWindowed(int argc, char** argv, const std::optional<std::string>& http,
+                         const std::function<void(TheApp& app)>& started);
 };
 
 // The main loop of the windowed program; returns the exit code. http: the value of --http.
-int RunWindowed(int argc, char** argv, const std::optional<std::string>& http = std::nullopt);
+// `started` runs once the program has started, before the loop (a tool's own work).
+int RunWindowed(int argc, char** argv, const std::optional<std::string>& http = std::nullopt,
+                const std::function<void(TheApp& app)>& started = {});
 
 }  // namespace Velmara

@@ -1,4 +1,4 @@
-#include "app/Screenshots.hpp"
+#include "Screenshots.hpp"
 
 #include <QApplication>
 #include <QDialog>
