@@ -399,6 +399,8 @@ bool VlxDoc::RunPending() {
 const CommContext& VlxDoc::Context() const { return *run_->ctx_; }
 bool VlxDoc::Paused() const { return IsOpen() && run_->flags_.paused_.load(); }
 
+bool VlxDoc::Busy() const { return IsOpen() && run_->CommActive(); }
+
 // ---- Rights and logins.
 
 bool VlxDoc::Access() const {

@@ -131,6 +131,9 @@ class VlxDoc {
   bool RunPending();
   // The communication is paused (a command is changing the network).
   bool Paused() const;
+  // The communication side is working or has instrument operations queued (false when
+  // closed): who waits for what the line brings waits until this clears.
+  bool Busy() const;
 
   // ---- Rights and logins; logging in is per open document and never stored.
   bool Access() const;

@@ -706,6 +706,33 @@ TEST_F(VlxDocTest, MayCloseUnlessReceptionRunsWithoutAccess) {
   EXPECT_TRUE(quietWithout);
 }
 
+// Busy covers an operation that runs and those queued behind it, and clears after them.
+TEST_F(VlxDocTest, BusyWhileInstrumentOperationsRunOrWait) {
+  VlxDoc doc(QuickSetup());
+  const bool closedBusy = doc.Busy();
+  ASSERT_TRUE(doc.OnNewDocument());
+  std::promise<void> release;
+  std::atomic<bool> started{false};
+  ASSERT_TRUE(VlxDocInside::PostNetworkCommand(doc, [&started, done = release.get_future().share()] {
+    started = true;
+    done.wait();
+  }));
+  ASSERT_TRUE(VlxDocInside::PostNetworkCommand(doc, [] {}));
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  const bool whileRunning = doc.Busy();
+  release.set_value();
+  bool cleared = false;
+  for (int i = 0; i < 1000 && !cleared; ++i) {
+    cleared = !doc.Busy();
+    if (!cleared) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  EXPECT_FALSE(closedBusy);
+  EXPECT_TRUE(whileRunning);
+  EXPECT_TRUE(cleared);
+}
+
 TEST_F(VlxDocTest, SwitchesLogAndSignalTheirNewState) {
   VlxDoc doc(QuickSetup());
   ASSERT_TRUE(doc.OnNewDocument());

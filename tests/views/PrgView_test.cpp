@@ -130,6 +130,16 @@ class PrgViewTest : public ::testing::Test {
     return false;
   }
 
+  // Runs the loop and the document's jobs until the line has nothing left to do and every
+  // result has come back: what a click set going has happened, and nothing more will.
+  bool Drain() {
+    int quiet = 0;
+    return RunUntil([&] {
+      quiet = doc_->Busy() ? 0 : quiet + 1;
+      return quiet >= 3;
+    });
+  }
+
   // The K631B5 parameter of that key, as the form counts them.
   static std::size_t ParamOf(const std::wstring& key) { return IndexOf(InstrByCode(L"K631B5")->Params(), key); }
 
@@ -293,7 +303,7 @@ TEST_P(Mends, RefuseSendAndSaveNamingTheParameterAndKeepTheText) {
 
   view->Button(FormButton::SendSettings)->click();
   view->Button(FormButton::SaveSettings)->click();
-  RunUntil([] { return false; }, 300ms);
+  ASSERT_TRUE(Drain());
 
   ASSERT_EQ(messages.size(), 2u);
   const QString label = QString::fromStdWString(doc_->FindNode(7)->VIPOFrm()[sp].frmTextOpt_);
@@ -333,7 +343,7 @@ TEST_F(PrgViewTest, SentSetPointReachesTheInstrumentAndItsMarkClearsAfterTheRead
 
   ASSERT_TRUE(RunUntil([&] { return SimSetting(7, L"TEMP_SP") == typed.toStdWString(); }));
   ASSERT_TRUE(RunUntil([&] { return !view->Highlighted()[sp]; }));
-  RunUntil([] { return false; }, 300ms);
+  ASSERT_TRUE(Drain());
   EXPECT_EQ(settingsReads_.load() - readsBefore, 1);
   EXPECT_EQ(Edit(*view, sp)->text(), typed);
   EXPECT_NE(Edit(*view, sp)->palette().color(QPalette::Base), QColor(255, 240, 200));
@@ -362,7 +372,7 @@ TEST_F(PrgViewTest, LoadOfAnotherInstrumentsFileKeepsTheOwnAddressAndSendsNothin
   ASSERT_TRUE(ReceiveSettings(*own));
 
   own->Button(FormButton::LoadSettings)->click();
-  RunUntil([] { return false; }, 200ms);
+  ASSERT_TRUE(Drain());
 
   EXPECT_EQ(Edit(*own, sp)->text(), QStringLiteral("6.5"));
   EXPECT_EQ(Edit(*own, addr)->text(), QStringLiteral("7"));
