@@ -417,12 +417,9 @@ void TheApp::NotAvailableYet() {
 
 void TheApp::RefreshChildPanes() {
   if (!frame_) return;
-  const VlxDoc* doc = doc_ ? &doc_->Doc() : nullptr;
-  const QString rx = doc != nullptr && doc->RxEnabled() ? QStringLiteral("RX") : QString();
-  const QString log = doc == nullptr                      ? QString()
-                      : doc->LoggedIn(Role::Supervisor) ? QStringLiteral("LOG2")
-                      : doc->LoggedIn(Role::User)       ? QStringLiteral("LOG")
-                                                        : QString();
+  const FramePanes panes = FramePanesOf(doc_ ? &doc_->Doc() : nullptr);
+  const QString rx = QString::fromStdWString(panes.rx_);
+  const QString log = QString::fromStdWString(panes.log_);
   for (MdiChildFrame* child : frame_->Children()) {
     child->Status().SetPaneText(1, rx);
     child->Status().SetPaneText(2, log);

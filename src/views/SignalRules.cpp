@@ -1,5 +1,7 @@
 #include "views/SignalRules.hpp"
 
+#include "document/VlxDoc.hpp"
+
 #include "base/Assert.hpp"
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
@@ -103,6 +105,16 @@ std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle, const s
     case ViewKind::Graphic: break;
   }
   return documentTitle;
+}
+
+FramePanes FramePanesOf(bool open, bool rxEnabled, bool userLoggedIn, bool supervisorLoggedIn) {
+  if (!open) return {};
+  return {rxEnabled ? L"RX" : L"", supervisorLoggedIn ? L"LOG2" : userLoggedIn ? L"LOG" : L""};
+}
+
+FramePanes FramePanesOf(const VlxDoc* doc) {
+  if (doc == nullptr) return {};
+  return FramePanesOf(doc->IsOpen(), doc->RxEnabled(), doc->LoggedIn(Role::User), doc->LoggedIn(Role::Supervisor));
 }
 
 const StaticDictInd& PrintTitleToken(ViewKind view) {

@@ -83,14 +83,9 @@ void ShowFrameStatus(const QWidget* view, const VlxDoc& doc, const std::wstring&
   if (frame == nullptr) return;
   PaneStatusBar& bar = frame->Status();
   bar.SetPaneText(0, Q(message));
-  const bool open = doc.IsOpen();
-  bar.SetPaneText(1, open && doc.RxEnabled() ? QStringLiteral("RX") : QString());
-  QString log;
-  if (open && doc.LoggedIn(Role::Supervisor))
-    log = QStringLiteral("LOG2");
-  else if (open && doc.LoggedIn(Role::User))
-    log = QStringLiteral("LOG");
-  bar.SetPaneText(2, log);
+  const FramePanes panes = FramePanesOf(&doc);
+  bar.SetPaneText(1, Q(panes.rx_));
+  bar.SetPaneText(2, Q(panes.log_));
 }
 
 void SetFrameTitle(const QWidget* view, ViewKind kind, const std::wstring& instrument) {

@@ -88,6 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{ViewKind::Program, L"", L"plant.vlxdIT CTW_Program_Title"},
                       TitleCase{ViewKind::Graphic, L"Room 3", L"plant.vlxd"}));
 
+struct PanesCase {
+  bool open, rx, user, supervisor;
+  const wchar_t* rxPane;
+  const wchar_t* logPane;
+};
+
+TEST(FramePanes, ShowReceptionAndTheHighestLogin) {
+  const PanesCase cases[] = {
+      {false, true, true, true, L"", L""},  // closed: nothing
+      {true, false, false, false, L"", L""},
+      {true, true, false, false, L"RX", L""},
+      {true, false, true, false, L"", L"LOG"},
+      {true, true, false, true, L"RX", L"LOG2"},
+      {true, false, true, true, L"", L"LOG2"},  // the supervisor wins
+  };
+  for (const PanesCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.open << c.rx << c.user << c.supervisor);
+    EXPECT_EQ(FramePanesOf(c.open, c.rx, c.user, c.supervisor), (FramePanes{c.rxPane, c.logPane}));
+  }
+  EXPECT_EQ(FramePanesOf(nullptr), FramePanes{});
+}
+
 TEST_F(SignalRules, PrintTitlesFollowTheKind) {
   EXPECT_EQ(PrintTitleToken(ViewKind::Status).Text(), L"CTW_Status");
   EXPECT_EQ(PrintTitleToken(ViewKind::Options).Text(), L"CTW_Options");
