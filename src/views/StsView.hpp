@@ -21,9 +21,6 @@ class VlxDoc;
 
 class StsView : public ScrollView {
  public:
-  static constexpr int kReceiveStatus = 32803;
-  static constexpr int kCloseStatus = 32804;
-
   explicit StsView(VlxDoc& doc, QWidget* parent = nullptr);
   ~StsView() override;
 
