@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Fails when a source of a layer includes a header of a higher layer, or when a layer
-# below the framework includes Qt. Layers of one level may include each other.
+# Fails when a source of a layer includes a header of a layer at its level or above, or
+# when a layer below the framework includes Qt. Every layer has a level of its own, in
+# the order their includes allow: a layer may include only the layers listed before it.
 #   tools/check-layers.sh [SOURCE_FOLDER]
 set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
 
 declare -A level=(
-  [base]=0
-  [values]=1 [catalogue]=1
-  [serial]=2 [network]=2 [history]=2 [document]=2 [export]=2 [http]=2
-  [framework]=3
-  [views]=4 [dialogs]=4 [app]=4
+  [base]=0 [values]=1 [catalogue]=2
+  [serial]=3 [network]=4 [history]=5 [document]=6 [export]=7 [http]=8
+  [framework]=9
+  [views]=10 [dialogs]=11 [app]=12
 )
 
 faults=0
@@ -29,8 +29,8 @@ for dir in "$root"/src/*/; do
     text="${rest#*:}"
     if [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"([a-z]+)/ ]]; then
       used="${BASH_REMATCH[1]}"
-      if [[ -n "${level[$used]+set}" && ${level[$used]} -gt $own ]]; then
-        echo "${file#"$root"/}:$line: layer $layer includes a header of the higher layer $used" >&2
+      if [[ "$used" != "$layer" && -n "${level[$used]+set}" && ${level[$used]} -ge $own ]]; then
+        echo "${file#"$root"/}:$line: layer $layer includes a header of the layer $used, not below it" >&2
         faults=$((faults + 1))
       fi
     elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<Q && $own -lt ${level[framework]} ]]; then

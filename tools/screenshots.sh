@@ -3,12 +3,13 @@
 # (the program window of the first instrument among them),
 # the menus, dialogs and the Italian main window, as PNG files in docs/screenshots/.
 # Runs under a virtual X display (xvfb-run), so no screen is needed. The program takes the
-# pictures itself (NORVANE_SCREENSHOTS) and quits.
+# pictures itself (the norvane-screenshots tool, the windowed program with this one job,
+# built here and never installed) and quits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target norvane-monitor norvane-sim norvane-tool
+cmake --build build --target norvane-screenshots norvane-sim norvane-tool
 
 bin="$PWD/build/bin"
 out="$PWD/docs/screenshots"
@@ -43,5 +44,5 @@ awk -v now="$(date +%s)" 'BEGIN {
 # A private instance lock and settings, so a running program is not disturbed.
 export XDG_RUNTIME_DIR="$demo" HOME="$demo"
 NORVANE_COM1="$demo/line" NORVANE_SCREENSHOTS="$out" NORVANE_UNATTENDED=1 \
-  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" "$bin/norvane-monitor" -nologo "$doc"
+  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" "$bin/norvane-screenshots" -nologo "$doc"
 ls -1 "$out"

@@ -180,9 +180,9 @@ bool DocController::SaveAs() {
 bool DocController::Close() {
   if (!doc_) return true;
   VlxDoc& doc = doc_->Doc();
-  if (doc.IsOpen() && doc.RxEnabled() && !doc.Access()) {
+  if (const Result may = doc.MayClose(); !may) {
     Beep(BeepKind::Error);
-    if (dialogs_.status_) dialogs_.status_(ReasonText(Reason::NoAccess));
+    if (dialogs_.status_) dialogs_.status_(ReasonText(may));
     return false;
   }
   if (doc.Modified()) {

@@ -14,6 +14,14 @@ QString DocHost::Title() const {
   return QFileInfo(QString::fromStdWString(path)).fileName();
 }
 
+MdiChildFrame* DocHost::OpenProgramForm(int address) {
+  return host_ != nullptr ? host_->OpenProgramForm(address) : nullptr;
+}
+
+MdiChildFrame* DocHost::OpenGraphicView(const GraphViewInfo& info) {
+  return host_ != nullptr ? host_->OpenGraphicView(info) : nullptr;
+}
+
 std::map<int, std::wstring> DocHost::Instruments() const {
   std::map<int, std::wstring> out;
   for (int address : doc_->Addresses()) {

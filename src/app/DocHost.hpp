@@ -1,6 +1,7 @@
 #pragma once
 // The windowed program's document: the network document wrapped for the framework (its
-// title and its place on the command route). Commands and queries go through Doc().
+// title, its place on the command route, and the host its views open other views
+// through). Commands and queries go through Doc().
 
 #include <QString>
 
@@ -11,10 +12,11 @@
 #include "document/VlxDoc.hpp"
 #include "framework/CommandMap.hpp"
 #include "framework/FrameDocument.hpp"
+#include "views/ViewHost.hpp"
 
 namespace Velmara {
 
-class DocHost : public FrameDocument {
+class DocHost : public FrameDocument, public ViewHost {
  public:
   explicit DocHost(VlxDoc::Setup setup);
   ~DocHost() override;
@@ -28,6 +30,12 @@ class DocHost : public FrameDocument {
   // The name a never-saved document shows (the new-file name of the options template).
   void SetUntitledName(const QString& name) { untitled_ = name; }
 
+  // Where the views' requests for other views go (the program); none: they open nothing.
+  void SetViewHost(ViewHost* host) { host_ = host; }
+  // ViewHost.
+  MdiChildFrame* OpenProgramForm(int address) override;
+  MdiChildFrame* OpenGraphicView(const GraphViewInfo& info) override;
+
   // Address -> instrument name, for the pick dialogs.
   std::map<int, std::wstring> Instruments() const;
 
@@ -35,6 +43,7 @@ class DocHost : public FrameDocument {
   std::unique_ptr<VlxDoc> doc_;
   CommandMap commands_;
   QString untitled_;
+  ViewHost* host_ = nullptr;
 };
 
 }  // namespace Velmara

@@ -76,15 +76,14 @@ GphView* NewGraphic(TheApp& app, const GraphViewInfo& info) {
   DocHost* host = app.Document();
   if (host == nullptr) return nullptr;
   Pending() = info;
-  const std::size_t before = app.Frame().Children().size();
+  MdiChildFrame* frame = nullptr;
   try {
-    app.OpenView(ViewKind::Graphic);
+    frame = app.OpenView(ViewKind::Graphic);
   } catch (...) {
     Pending().reset();
     throw;
   }
   Pending().reset();
-  MdiChildFrame* frame = app.Frame().Children().size() > before ? app.Frame().ActiveChild() : nullptr;
   if (frame == nullptr) {
     Log("Error in GphView::NewGraphic() creating pNF");
     return nullptr;
@@ -100,7 +99,7 @@ GphView* NewGraphic(TheApp& app, const GraphViewInfo& info) {
   // Window, New Window: the same instrument and period once more.
   view->On(StdCmd::kWindowNew, [&app, view] {
     const GraphViewState& s = view->State();
-    NewGraphic(app, {s.Address(), s.From(), s.To(), s.Periodic(), false});
+    app.OpenGraphicView({s.Address(), s.From(), s.To(), s.Periodic(), false});
   });
   // View, Zoom +, Zoom - and Zoom 0 do what their keys do.
   for (const auto& [id, key] : {std::pair{Cmd::kZoomIn, GraphKey::Plus}, std::pair{Cmd::kZoomOut, GraphKey::Minus},
@@ -130,7 +129,7 @@ bool PrintGraphic(TheApp& app, int address, std::time_t from, std::time_t to) {
 void OpenPlotHistory(TheApp& app) {
   DocHost* host = app.Document();
   if (host == nullptr || !host->Doc().IsOpen()) return;
-  for (const GraphViewInfo& info : PlotHistoryAtOpen(*host->Doc().Context().net_, Now())) NewGraphic(app, info);
+  for (int address : host->Doc().GraphsAtOpen()) app.OpenGraphicView(PlotHistoryAtOpen(address, Now()));
 }
 
 void ViewGraphicCommand(TheApp& app, DocHost& doc) {

@@ -31,7 +31,6 @@
 #include "app/GraphicCommands.hpp"
 #include "app/HelpLaunchers.hpp"
 #include "app/HeadlessRunner.hpp"
-#include "app/Screenshots.hpp"
 #include "base/InstanceLock.hpp"
 #include "base/LockedLog.hpp"
 #include "base/ProgramFolder.hpp"
@@ -42,6 +41,7 @@
 #include "framework/MdiChildFrame.hpp"
 #include "framework/FileDialogs.hpp"
 #include "framework/FrameworkApp.hpp"
+#include "framework/JobReceiver.hpp"
 #include "framework/MdiMainFrame.hpp"
 #include "views/StsView.hpp"
 #include "framework/Modal.hpp"
@@ -51,6 +51,8 @@
 #include "framework/StdCommands.hpp"
 #include "framework/WaitCursor.hpp"
 #include "network/Scripts.hpp"
+#include "views/GphView.hpp"
+#include "views/ViewFrame.hpp"
 
 namespace Velmara {
 
@@ -109,10 +111,6 @@ bool TheApp::InitInstance(const QStringList& arguments) {
   if (std::time(nullptr) < kEarliestPlausibleClock) {
     ShowMessage(frame_.get(), AppText("CTW_PLS_CHK_DATE", "Please check the computer's date"));
   }
-  if (const QString dir = qEnvironmentVariable("NORVANE_SCREENSHOTS"); !dir.isEmpty()) {
-    // A few seconds first, so the views show what the line brought.
-    QTimer::singleShot(3000, [this, dir] { TakeScreenshots(*this, dir); });
-  }
   return true;
 }
 
@@ -169,19 +167,18 @@ void TheApp::SetAllText() {
 void TheApp::RefreshCaptions() {
   DocHost* doc = Document();
   if (doc == nullptr) return;
+  const std::wstring document = doc->Title().toStdWString();
   for (MdiChildFrame* child : frame_->ChildrenOf(*doc)) {
+    const std::optional<ViewKind> kind = kinds_.KindOf(child->Template());
     // A graphic view titles its frame itself.
-    if (&child->Template() == &kinds_.Get(ViewKind::Graphic)) continue;
-    // "Status - network.vlxd": the kind's window title before the document's.
-    QString kind = child->Template().Strings().Get(DocString::WindowTitle);
-    if (&child->Template() == &kinds_.Get(ViewKind::Serial)) {
-      kind = AppText("CTW_Serial_Line_Troubleshooting_Title", "Serial line troubleshooting - ");
+    if (!kind || *kind == ViewKind::Graphic) continue;
+    std::wstring instrument;
+    if (*kind == ViewKind::Program) {
+      const int* address = boost::any_cast<int>(&child->Context());
+      const auto options = address != nullptr ? doc->Doc().NodeOptions(*address) : std::nullopt;
+      if (options) instrument = options->nm_;
     }
-    child->setWindowTitle(kind + doc->Title());
-    if (auto* placeholder = qobject_cast<QLabel*>(child->View());
-        placeholder != nullptr && placeholder->objectName() == QLatin1String(kPlaceholderName)) {
-      placeholder->setText(AppText("CTW_Not_available_yet", "This window is not available yet"));
-    }
+    child->setWindowTitle(QString::fromStdWString(ViewTitle(*kind, document, instrument)));
   }
 }
 
@@ -213,6 +210,7 @@ void TheApp::WakeForJobs() {
 }
 
 void TheApp::Adopt(DocHost& host, bool opened) {
+  host.SetViewHost(this);
   InstallDocCommands(*this, host);
   docSignal_ = host.Doc().Connect(
       [this](int address, DocSignal signal) { OnDocSignal(address, static_cast<int>(signal)); });
@@ -242,9 +240,17 @@ std::unique_ptr<DocHost> MakeHost(TheApp& app, std::function<void()> wake) {
   VlxDoc::Setup setup;
   setup.wake_ = std::move(wake);
   // The scheduler's plot print, on the GUI thread's tick.
-  setup.printPlot_ = [&app](int address, std::time_t from, std::time_t to) { PrintGraphic(app, address, from, to); };
+  // Not under a command waiting for the pause: the print runs after it returns.
+  setup.printPlot_ = [&app](int address, std::time_t from, std::time_t to) {
+    if (JobHold::Active())
+      app.Frame().Poster().Post([&app, address, from, to] { PrintGraphic(app, address, from, to); });
+    else
+      PrintGraphic(app, address, from, to);
+  };
   // While a command waits for the line to pause, the windows keep painting; what a person
-  // types waits for the command to end.
+  // types waits for the command to end, and posted commands, new windows and prints wait
+  // for it to return (JobHold).
+  setup.pauseHold_ = [] { return std::make_shared<JobHold>(); };
   setup.pauseWait_ = [](std::chrono::milliseconds upTo) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(upTo.count()));
     std::this_thread::sleep_for(std::min(upTo, std::chrono::milliseconds(20)));
@@ -280,18 +286,29 @@ DocWindows TheApp::Windows() {
   return w;
 }
 
-void TheApp::OpenView(ViewKind kind, const boost::any& context) {
+MdiChildFrame* TheApp::OpenView(ViewKind kind, const boost::any& context) {
   DocHost* doc = Document();
-  if (doc == nullptr) return;
-  if (!ViewKinds::Available(kind)) NotAvailableYet();
-  frame_->OpenView(kinds_.Get(kind), *doc, context);
+  if (doc == nullptr) return nullptr;
+  if (JobHold::Active()) {
+    // A command is waiting for the line to pause: the window opens after it returns.
+    frame_->Poster().Post([this, kind, context] { OpenView(kind, context); });
+    return nullptr;
+  }
+  MdiChildFrame* frame = frame_->OpenView(kinds_.Get(kind), *doc, context);
   RefreshCaptions();
   RefreshChildPanes();
+  return frame;
 }
 
-void TheApp::OpenProgramForm(int address) {
+MdiChildFrame* TheApp::OpenProgramForm(int address) {
   DocHost* doc = Document();
-  if (doc != nullptr && doc->Doc().IsOpen() && doc->Doc().HasNode(address)) OpenView(ViewKind::Program, address);
+  if (doc == nullptr || !doc->Doc().IsOpen() || !doc->Doc().HasNode(address)) return nullptr;
+  return OpenView(ViewKind::Program, address);
+}
+
+MdiChildFrame* TheApp::OpenGraphicView(const GraphViewInfo& info) {
+  GphView* view = NewGraphic(*this, info);
+  return view != nullptr ? FrameOf(view) : nullptr;
 }
 
 void TheApp::Message(const QString& text) {
@@ -304,18 +321,11 @@ void TheApp::Refuse(const Result& result) {
   Message(ReasonText(result));
 }
 
-void TheApp::NotAvailableYet() {
-  Message(AppText("CTW_Not_available_yet", "This window is not available yet"));
-}
-
 void TheApp::RefreshChildPanes() {
   if (!frame_) return;
-  const VlxDoc* doc = Document() != nullptr ? &Document()->Doc() : nullptr;
-  const QString rx = doc != nullptr && doc->RxEnabled() ? QStringLiteral("RX") : QString();
-  const QString log = doc == nullptr                      ? QString()
-                      : doc->LoggedIn(Role::Supervisor) ? QStringLiteral("LOG2")
-                      : doc->LoggedIn(Role::User)       ? QStringLiteral("LOG")
-                                                        : QString();
+  const FramePanes panes = FramePanesOf(Document() != nullptr ? &Document()->Doc() : nullptr);
+  const QString rx = QString::fromStdWString(panes.rx_);
+  const QString log = QString::fromStdWString(panes.log_);
   for (MdiChildFrame* child : frame_->Children()) {
     child->Status().SetPaneText(1, rx);
     child->Status().SetPaneText(2, log);
@@ -397,7 +407,8 @@ void AnswerUnattended() {
 
 }  // namespace
 
-int RunWindowed(int argc, char** argv, const std::optional<std::string>& http) {
+int RunWindowed(int argc, char** argv, const std::optional<std::string>& http,
+                const std::function<void(TheApp& app)>& started) {
   FrameworkApp qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("norvane-monitor"));
   // Each beep its own sound of the desktop's theme; the bell where there is none.
@@ -433,6 +444,7 @@ int RunWindowed(int argc, char** argv, const std::optional<std::string>& http) {
     FlushProcessLogs();
     return 1;
   }
+  if (started) started(app);
   // Every event is dispatched under the guard (FrameworkApp::notify), which logs a
   // handler's exception, beeps and goes on: none reaches the loop itself.
   const int code = QApplication::exec();

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,14 +20,16 @@
 #include "framework/CommandMap.hpp"
 #include "framework/RecentFileList.hpp"
 #include "http/RemoteStatus.hpp"
+#include "views/ViewHost.hpp"
 
 namespace Velmara {
 
 class DocHost;
+class MdiChildFrame;
 class MdiMainFrame;
 class Splash;
 
-class TheApp : public CommandMap {
+class TheApp : public CommandMap, public ViewHost {
  public:
   TheApp();
   ~TheApp() override;
@@ -52,16 +55,16 @@ class TheApp : public CommandMap {
   // command closes the document first.
   bool MayCloseMainWindow(bool byWindowSystem);
 
-  // A view of the open document; a kind not built yet says so in the status line. The
-  // context goes to the view (the instrument's address for a program window).
-  void OpenView(ViewKind kind, const boost::any& context = {});
-  // The program form of the instrument at the address; nothing when the document lacks it.
-  void OpenProgramForm(int address);
+  // A view of the open document and its frame (null without a document). The context goes
+  // to the view (the instrument's address for a program window).
+  MdiChildFrame* OpenView(ViewKind kind, const boost::any& context = {});
+  // ViewHost: what the views open.
+  MdiChildFrame* OpenProgramForm(int address) override;
+  MdiChildFrame* OpenGraphicView(const GraphViewInfo& info) override;
   // Pane 0 of the main frame.
   void Message(const QString& text);
   // A refused command: the error beep, and the reason in the status line.
   void Refuse(const Result& result);
-  void NotAvailableYet();
   // Every visible text again, after a language change.
   void SetAllText();
   // The help scripts beside the program.
@@ -95,10 +98,13 @@ class TheApp : public CommandMap {
   // After docs_: its snapshot publisher goes before the document does.
   RemoteStatus remote_;
 
-  friend int RunWindowed(int argc, char** argv, const std::optional<std::string>& http);
+  friend int RunWindowed(int argc, char** argv, const std::optional<std::string>& http,
+                         const std::function<void(TheApp& app)>& started);
 };
 
 // The main loop of the windowed program; returns the exit code. http: the value of --http.
-int RunWindowed(int argc, char** argv, const std::optional<std::string>& http = std::nullopt);
+// `started` runs once the program has started, before the loop (a tool's own work).
+int RunWindowed(int argc, char** argv, const std::optional<std::string>& http = std::nullopt,
+                const std::function<void(TheApp& app)>& started = {});
 
 }  // namespace Velmara

@@ -1,7 +1,5 @@
 #include "app/ViewKinds.hpp"
 
-#include <QLabel>
-
 #include "app/AppText.hpp"
 #include "app/DocHost.hpp"
 #include "app/AppMenus.hpp"
@@ -71,24 +69,16 @@ void ViewKinds::Retranslate() {
                     QStringLiteral(" (*.vlx)\n.vlx\nVlxDoc.Document\nVlxDocs Document"));
 }
 
+std::optional<ViewKind> ViewKinds::KindOf(const DocTemplate& tmpl) const {
+  for (std::size_t i = 0; i < templates_.size(); ++i)
+    if (templates_[i].get() == &tmpl) return static_cast<ViewKind>(i);
+  return std::nullopt;
+}
+
 QString ViewKinds::FileFilters() const {
   std::vector<DocString> strings;
   for (const auto& t : templates_) strings.push_back(t->Strings());
   return JoinFileFilters(strings);
-}
-
-bool ViewKinds::Available(ViewKind kind) {
-  switch (kind) {
-    case ViewKind::Options:
-    case ViewKind::OldOptions:
-    case ViewKind::Status:
-    case ViewKind::Serial:
-    case ViewKind::Graphic:
-    case ViewKind::Program:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace Velmara

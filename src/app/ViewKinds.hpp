@@ -3,16 +3,13 @@
 // resource number, a menu and a view kind.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/DocTemplate.hpp"
+#include "views/ViewKind.hpp"
 
 namespace Velmara {
-
-// The object name of the stand-in widget of a view kind not built yet.
-inline constexpr const char* kPlaceholderName = "NotAvailableYet";
-
-enum class ViewKind { Options, Status, Serial, Graphic, Program, OldOptions };
 
 class ViewKinds {
  public:
@@ -20,12 +17,12 @@ class ViewKinds {
 
   const DocTemplate& Get(ViewKind kind) const { return *templates_[static_cast<int>(kind)]; }
   DocTemplate& Get(ViewKind kind) { return *templates_[static_cast<int>(kind)]; }
+  // The kind of one of these templates; none for another.
+  std::optional<ViewKind> KindOf(const DocTemplate& tmpl) const;
   // Sets the document strings from the dictionary; again after every language change.
   void Retranslate();
   // The file dialogs' filters of every template.
   QString FileFilters() const;
-  // Whether the view class of the kind is built into this program yet.
-  static bool Available(ViewKind kind);
 
  private:
   std::vector<std::unique_ptr<DocTemplate>> templates_;

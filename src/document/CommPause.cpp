@@ -7,8 +7,10 @@ namespace Velmara {
 
 CommPause::CommPause(CommFlags& flags, const std::function<bool()>& active,
                      const std::function<void()>& runPending, PauseTimes times,
-                     const PauseWait& wait)
+                     const PauseWait& wait, const PauseHold& hold)
     : flags_(flags), wasPaused_(flags.paused_.exchange(true)) {
+  // Released when the wait ends; what it held runs once the command has returned.
+  const std::shared_ptr<void> held = hold ? hold() : nullptr;
   const auto deadline = std::chrono::steady_clock::now() + times.limit_;
   while (active()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -4,9 +4,16 @@
 // step in progress to end while it keeps running the jobs the threads post and the
 // events of its own loop. When the time runs out the pause is not taken and the caller
 // must leave the network alone: the communication thread may still be walking it.
+//
+// The rule of the wait: what the GUI thread runs meanwhile is only painting and the
+// threads' results. Commands posted meanwhile, windows to open, history reads and prints
+// are held (PauseHold) and run after the command that took the pause returns, in the
+// order they came: the command is half done, and another one started under it would see
+// or change a network the communication thread may still be walking.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 #include "network/CommContext.hpp"
 
@@ -22,13 +29,18 @@ struct PauseTimes {
 // on its wake-up). Empty: the pause just sleeps.
 using PauseWait = std::function<void(std::chrono::milliseconds upTo)>;
 
+// Taken on the GUI thread while a pause waits (its events and the threads' jobs run); the
+// windowed program holds back posted commands, new windows and prints until the token goes.
+// Empty: nothing is held (the headless loop runs no such work).
+using PauseHold = std::function<std::shared_ptr<void>()>;
+
 class CommPause {
  public:
   // `active` tells whether the communication side is busy or has commands queued;
   // `runPending` runs the GUI jobs. All three callables run on this thread only.
   CommPause(CommFlags& flags, const std::function<bool()>& active,
             const std::function<void()>& runPending, PauseTimes times = {},
-            const PauseWait& wait = {});
+            const PauseWait& wait = {}, const PauseHold& hold = {});
   // Restores the pause flag as it was (pauses may nest).
   ~CommPause();
   CommPause(const CommPause&) = delete;

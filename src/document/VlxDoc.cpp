@@ -22,6 +22,7 @@
 #include "network/CommThreads.hpp"
 #include "network/Scripts.hpp"
 #include "network/TaskRange.hpp"
+#include "network/UserCommands.hpp"
 
 namespace Velmara {
 
@@ -167,7 +168,7 @@ void VlxDoc::Run::Shutdown() {
   if (!redraw_.joinable() && !watchdog_.joinable()) return;
   {
     CommPause pause(flags_, [this] { return CommActive(); }, [this] { RunAllPending(ui_); },
-                    doc_.setup_.pause_, doc_.setup_.pauseWait_);
+                    doc_.setup_.pause_, doc_.setup_.pauseWait_, doc_.setup_.pauseHold_);
     if (!pause.Taken())
       ErrorLog() << TimeStampText() << " Closing: the serial line is still busy; closing anyway\n";
     {
@@ -317,7 +318,7 @@ Result VlxDoc::OnOpenDocument(const std::wstring& path) {
 template <class Change>
 Result VlxDoc::Paused(const char* what, Change&& change) {
   CommPause pause(run_->flags_, [this] { return run_->CommActive(); }, [this] { RunPending(); },
-                  setup_.pause_, setup_.pauseWait_);
+                  setup_.pause_, setup_.pauseWait_, setup_.pauseHold_);
   if (!pause.Taken()) {
     ErrorLog() << TimeStampText() << " " << what << " refused: the serial line is still busy after "
                << static_cast<long long>(setup_.pause_.limit_.count() / 1000) << " s\n";
@@ -353,9 +354,14 @@ Result VlxDoc::OnSaveDocument(const std::wstring& path) {
   return done;
 }
 
+Result VlxDoc::MayClose() const {
+  if (IsOpen() && RxEnabled() && !Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
+  return Result::Ok();
+}
+
 Result VlxDoc::OnCloseDocument() {
   if (!IsOpen()) return Result::Ok();
-  if (RxEnabled() && !Access()) return Result::Fail(Reason::NoAccess, kNoAccess);
+  if (Result may = MayClose(); !may) return may;
   CloseNow();
   return Result::Ok();
 }
@@ -400,6 +406,8 @@ bool VlxDoc::RunPending(std::size_t atMost) {
 
 const CommContext& VlxDoc::Context() const { return *run_->ctx_; }
 bool VlxDoc::Paused() const { return IsOpen() && run_->flags_.paused_.load(); }
+
+bool VlxDoc::Busy() const { return IsOpen() && run_->CommActive(); }
 
 // ---- Rights and logins.
 
@@ -581,6 +589,16 @@ Result VlxDoc::PostNetworkCommand(std::function<void()> command) {
   return Result::Ok();
 }
 
+Result VlxDoc::RequestReception(int address, bool settings) {
+  return PostNetworkCommand(ReceptionCommand(address, settings));
+}
+
+Result VlxDoc::SendSettings(int address, InstrPars settings) {
+  if (!IsOpen()) return Result::Fail(kNotOpen);
+  if (!Access()) return Result::Fail(kNoAccess);
+  return PostNetworkCommand(SendSettingsCommand(address, std::move(settings)));
+}
+
 // ---- Network options and switches.
 
 NetOptions VlxDoc::NetworkOptions() const { return IsOpen() ? Std().net_.Options() : NetOptions{}; }
@@ -729,6 +747,14 @@ Result VlxDoc::ToggleIntervalDisplay() {
 
 bool VlxDoc::PlotUpdateDue(int address) {
   return IsOpen() && PlotUpdateStep(*run_->ctx_, address, NowSeconds());
+}
+
+std::vector<int> VlxDoc::GraphsAtOpen() const {
+  std::vector<int> out;
+  if (!IsOpen() || !Std().net_.RxEn()) return out;
+  for (const auto& [address, node] : Std().net_.Map())
+    if (node.Opt().act_ && node.Opt().vr_) out.push_back(address);
+  return out;
 }
 
 // ---- Serial troubleshooting text.

@@ -78,6 +78,8 @@ class VlxDoc {
     PauseTimes pause_;
     // The GUI loop's event processing while a pause waits (see PauseWait); empty: sleep.
     PauseWait pauseWait_;
+    // Held for the whole wait of a pause (see PauseHold); empty: nothing is held.
+    PauseHold pauseHold_;
     std::chrono::milliseconds tick_{1000};  // the redraw thread's period
     CommSetup comm_;                        // the watchdog's and executor's timing and port
     // Messages of the legacy reader; without one they go to the error log.
@@ -104,7 +106,10 @@ class VlxDoc {
   Result OnNewDocument();
   Result OnOpenDocument(const std::wstring& path);
   Result OnSaveDocument(const std::wstring& path);
-  // The user's close: refused while periodic reception is on and the access check fails.
+  // Whether the user may close the document: not while periodic reception is on and the
+  // access check fails (kNoAccess).
+  Result MayClose() const;
+  // The user's close: refused when MayClose() refuses.
   Result OnCloseDocument();
   // Closes unconditionally (the system asks the program to end).
   void CloseNow();
@@ -127,10 +132,11 @@ class VlxDoc {
   // Runs at most atMost pending jobs, so that a loop whose jobs keep coming still gets back
   // to its other events; true when jobs are left.
   bool RunPending(std::size_t atMost);
-  // What the document's threads get; valid while the document is open.
-  const CommContext& Context() const;
   // The communication is paused (a command is changing the network).
   bool Paused() const;
+  // The communication side is working or has instrument operations queued (false when
+  // closed): who waits for what the line brings waits until this clears.
+  bool Busy() const;
 
   // ---- Rights and logins; logging in is per open document and never stored.
   bool Access() const;
@@ -171,9 +177,12 @@ class VlxDoc {
   // caller (settings-file dialogs are never opened by the document).
   Result SaveNodeSettings(int address, const InstrParValues& set, const SettingsUi& ui) const;
   std::optional<InstrParValues> LoadNodeSettings(int address, const SettingsUi& ui) const;
-  // Queues an instrument operation for the communication thread (any rights check is the
-  // caller's: reading needs none, sending settings needs access).
-  Result PostNetworkCommand(std::function<void()> command);
+  // Queues a reception of the instrument's readings or its settings for the communication
+  // thread (no rights needed); the result comes as RxOk/RxKo or RyOk/RyKo.
+  Result RequestReception(int address, bool settings);
+  // Access. Queues sending the settings (the model's settings order) to the instrument;
+  // the result comes as TyOk or TyKo.
+  Result SendSettings(int address, InstrPars settings);
 
   // ---- Network options and switches.
   NetOptions NetworkOptions() const;
@@ -208,6 +217,9 @@ class VlxDoc {
   // ---- Graphic views: on a tick, a periodic view asks whether its update is due (the
   // document then emits PlotUpdate with address 0).
   bool PlotUpdateDue(int address);
+  // The instruments whose plot history opens with the document: with periodic reception
+  // on, every active one whose plot update is on, in address order; else none.
+  std::vector<int> GraphsAtOpen() const;
 
   // ---- Serial troubleshooting text: a text for the serial log and the ring (signal
   // SerialTextWrapped or SerialTextGrew).
@@ -219,6 +231,13 @@ class VlxDoc {
  private:
   struct Run;
   class PathBox;
+  // The document layer's tests reach the threads' context and the raw command queue.
+  friend struct VlxDocInside;
+
+  // What the document's threads get; valid while the document is open.
+  const CommContext& Context() const;
+  // Queues an instrument operation for the communication thread.
+  Result PostNetworkCommand(std::function<void()> command);
 
   bool Claim();
   void Release();

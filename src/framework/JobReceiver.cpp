@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+
+#include <vector>
 
 #include "framework/DispatchGuard.hpp"
 
@@ -17,7 +20,30 @@ class JobEvent : public QEvent {
   GuiPoster::Job job_;
 };
 
+// GUI thread only.
+struct Held {
+  QPointer<QObject> receiver_;
+  GuiPoster::Job job_;
+};
+int holds = 0;
+std::vector<Held>& HeldJobs() {
+  static std::vector<Held> jobs;
+  return jobs;
+}
+
 }  // namespace
+
+JobHold::JobHold() { ++holds; }
+
+JobHold::~JobHold() {
+  if (--holds > 0) return;
+  std::vector<Held> jobs = std::move(HeldJobs());
+  HeldJobs().clear();
+  for (Held& held : jobs)
+    if (held.receiver_) QCoreApplication::postEvent(held.receiver_, new JobEvent(std::move(held.job_)));
+}
+
+bool JobHold::Active() { return holds > 0; }
 
 bool GuiPoster::Post(Job job) const {
   if (!target_ || !job) return false;
@@ -40,7 +66,12 @@ JobReceiver::~JobReceiver() {
 
 bool JobReceiver::event(QEvent* event) {
   if (event->type() != kJobEvent) return QObject::event(event);
-  CallGuarded(static_cast<JobEvent*>(event)->job_);
+  auto* job = static_cast<JobEvent*>(event);
+  if (JobHold::Active()) {
+    HeldJobs().push_back({this, std::move(job->job_)});
+    return true;
+  }
+  CallGuarded(job->job_);
   return true;
 }
 

@@ -99,12 +99,4 @@ GraphViewInfo PlotHistoryAtOpen(int address, std::time_t now) {
   return {address, std::max(0L, end - kPlotHistorySeconds), end, true, false};
 }
 
-std::vector<GraphViewInfo> PlotHistoryAtOpen(const InstrNetOpt& net, std::time_t now) {
-  std::vector<GraphViewInfo> views;
-  if (!net.RxEn()) return views;
-  for (const auto& [address, node] : net.Map())
-    if (node.Opt().act_ && node.Opt().vr_) views.push_back(PlotHistoryAtOpen(address, now));
-  return views;
-}
-
 }  // namespace Velmara

@@ -9,7 +9,6 @@
 
 namespace Velmara {
 
-class InstrNetOpt;
 
 // How a graphic view is opened.
 struct GraphViewInfo {
@@ -78,9 +77,5 @@ class GraphViewState {
 // The period of a plot history view at document open: the 24 hours before now, starting
 // no earlier than 0.
 GraphViewInfo PlotHistoryAtOpen(int address, std::time_t now);
-
-// The views a document opens when it has been opened: with periodic reception enabled,
-// one for every active node whose plot update is on, in address order.
-std::vector<GraphViewInfo> PlotHistoryAtOpen(const InstrNetOpt& net, std::time_t now);
 
 }  // namespace Velmara

@@ -4,8 +4,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -18,14 +16,13 @@
 #include "framework/FileDialogs.hpp"
 #include "framework/FrameDocument.hpp"
 #include "framework/MdiChildFrame.hpp"
-#include "framework/MdiMainFrame.hpp"
 #include "framework/Modal.hpp"
 #include "framework/WaitCursor.hpp"
 #include "network/InstrNetOpt.hpp"
 #include "network/Node.hpp"
-#include "network/UserCommands.hpp"
 #include "views/FormLoad.hpp"
 #include "views/ViewFrame.hpp"
+#include "views/ViewHost.hpp"
 
 namespace Velmara {
 
@@ -198,14 +195,6 @@ void PrgView::RebuildInPlace() {
   verticalScrollBar()->setValue(scrolled.y());
 }
 
-void PrgView::Retitle() {
-  if (MdiChildFrame* frame = FrameOf(this)) {
-    const Node* node = doc_.IsOpen() ? doc_.FindNode(address_) : nullptr;
-    frame->setWindowTitle(Q(ProgramWindowTitle(frame->Document().Title().toStdWString(),
-                                               node != nullptr ? node->Opt().nm_ : std::wstring())));
-  }
-}
-
 QWidget* PrgView::ControlById(int controlId) const {
   for (const FormRow& row : grid_.rows_)
     for (const FormValueControl& fc : row.controls_)
@@ -226,6 +215,11 @@ void PrgView::showEvent(QShowEvent* event) {
   QScrollArea::showEvent(event);
   Retitle();
   ShowFrameStatus(this, doc_, {});
+}
+
+void PrgView::Retitle() {
+  const Node* node = doc_.IsOpen() ? doc_.FindNode(address_) : nullptr;
+  SetFrameTitle(this, ViewKind::Program, node != nullptr ? node->Opt().nm_ : std::wstring());
 }
 
 void PrgView::ShowText(const FormControlText& text) {
@@ -288,8 +282,7 @@ void PrgView::Refuse(const std::wstring& message, int controlId) {
   if (QWidget* control = ControlById(controlId)) control->setFocus();
 }
 
-void PrgView::Queue(std::function<void()> command) {
-  const Result queued = doc_.PostNetworkCommand(std::move(command));
+void PrgView::Queued(const Result& queued) {
   if (!queued) {
     Beep(BeepKind::Error);
     Status(queued.Why());
@@ -304,8 +297,8 @@ void PrgView::Press(FormButton button) {
       if (node != nullptr) ShowSettings(node->CurrentSettings(), node->SettingsValid());
       break;
     }
-    case FormButton::ReceiveReadings: Queue(ReceptionCommand(address_, false)); break;
-    case FormButton::ReceiveSettings: Queue(ReceptionCommand(address_, true)); break;
+    case FormButton::ReceiveReadings: Queued(doc_.RequestReception(address_, false)); break;
+    case FormButton::ReceiveSettings: Queued(doc_.RequestReception(address_, true)); break;
     case FormButton::SendSettings: Send(); break;
     case FormButton::SaveSettings: Save(); break;
     case FormButton::LoadSettings: Load(); break;
@@ -314,7 +307,7 @@ void PrgView::Press(FormButton button) {
     case FormButton::Next:
     case FormButton::Last: {
       if (!doc_.IsOpen()) return;
-      const int target = FormMoveTarget(doc_.Context().net_->Map(), address_, button);
+      const int target = FormMoveTarget(doc_.Addresses(), address_, button);
       if (target != 0) Reopen(target);
       break;
     }
@@ -332,8 +325,10 @@ void PrgView::Send() {
     Refuse(entry.error_->message_, entry.error_->controlId_);
     return;
   }
-  sent_ = entry.settings_;
-  Queue(SendSettingsCommand(address_, std::move(entry.settings_)));
+  const InstrPars settings = entry.settings_;
+  const Result queued = doc_.SendSettings(address_, std::move(entry.settings_));
+  if (queued) sent_ = settings;
+  Queued(queued);
 }
 
 namespace {
@@ -383,18 +378,13 @@ void PrgView::Load() {
 }
 
 void PrgView::Reopen(int address) {
-  MdiChildFrame* frame = FrameOf(this);
-  if (frame == nullptr || closing_) return;
-  QMdiArea* area = frame->mdiArea();
-  QPointer<MdiMainFrame> main = area != nullptr ? qobject_cast<MdiMainFrame*>(area->window()) : nullptr;
-  const DocTemplate* tmpl = &frame->Template();
-  FrameDocument* host = &frame->Document();
-  VlxDoc* doc = &doc_;
+  if (closing_) return;
+  ViewHost* host = HostOf(this);
   CloseWindow();
-  // Runs after this window is gone; the document's jobs run only while it lives.
-  doc_.Post([main, tmpl, host, doc, address] {
-    if (main && doc->IsOpen() && doc->HasNode(address)) main->OpenView(*tmpl, *host, boost::any(address));
-  });
+  if (host == nullptr) return;
+  // Runs after this window is gone; the document's jobs run only while it (and so its
+  // host) lives.
+  doc_.Post([host, address] { host->OpenProgramForm(address); });
 }
 
 void PrgView::CloseWindow() {
@@ -422,7 +412,7 @@ void PrgView::OnSignal(int address, DocSignal signal) {
         const InstrPars sent = *sent_;
         sent_.reset();
         ShowSettings(sent, true);
-        Queue(ReceptionCommand(address_, true));
+        Queued(doc_.RequestReception(address_, true));
       } else {
         ShowSettings(node->CurrentSettings(), node->SettingsValid());
       }

@@ -17,6 +17,7 @@
 #endif
 
 #include "network/DocSignal.hpp"
+#include "base/Result.hpp"
 #include "network/InstrParOpt.hpp"
 #include "views/FormEntry.hpp"
 #include "views/ProgramCommands.hpp"
@@ -61,7 +62,6 @@ class PrgView : public QScrollArea {
   // After a login, a language change or an edit: the form laid out anew in this window,
   // keeping every typed text.
   void RebuildInPlace();
-  void Retitle();
   // The value control of a form control number; null when none.
   QWidget* ControlById(int controlId) const;
   void Press(FormButton button);
@@ -72,8 +72,11 @@ class PrgView : public QScrollArea {
   std::vector<std::optional<std::wstring>> Texts() const;
   void UpdateHighlights();
   void Status(const std::wstring& message);
+  // The frame's title names the document, the program and the instrument.
+  void Retitle();
   void Refuse(const std::wstring& message, int controlId);
-  void Queue(std::function<void()> command);
+  // Beeps and says why when the document did not queue an instrument operation.
+  void Queued(const Result& queued);
   void Send();
   void Save();
   void Load();

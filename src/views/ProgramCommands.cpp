@@ -1,5 +1,8 @@
 #include "views/ProgramCommands.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include <cwchar>
 
 #include "catalogue/Dictionary.hpp"
@@ -23,17 +26,21 @@ std::vector<FormButtonSpec> ProgramFormButtons(bool validSettings) {
   };
 }
 
-int FormMoveTarget(const MAP& map, int current, FormButton move) {
-  if (map.Size() == 0) return 0;
+int FormMoveTarget(const std::vector<int>& addresses, int current, FormButton move) {
+  if (addresses.empty()) return 0;
   switch (move) {
     case FormButton::First:
-      return FirstAddress(map);
-    case FormButton::Previous:
-      return AddressBefore(map, current);
-    case FormButton::Next:
-      return AddressAfter(map, current);
+      return addresses.front();
+    case FormButton::Previous: {
+      const auto at = std::lower_bound(addresses.begin(), addresses.end(), current);
+      return at == addresses.begin() ? addresses.front() : *std::prev(at);
+    }
+    case FormButton::Next: {
+      const auto at = std::upper_bound(addresses.begin(), addresses.end(), current);
+      return at == addresses.end() ? current : *at;
+    }
     case FormButton::Last:
-      return LastAddress(map);
+      return addresses.back();
     default:
       return 0;
   }
@@ -83,10 +90,6 @@ FormSignalReaction ProgramSignalReaction(int signalAddress, int formAddress, Doc
 
 std::wstring FormReactionMessage(const FormSignalReaction& reaction) {
   return reaction.message_ != nullptr ? PlainMenuText(Translate(*reaction.message_)) : std::wstring();
-}
-
-std::wstring ProgramWindowTitle(const std::wstring& documentTitle, const std::wstring& name) {
-  return documentTitle + Translate(CTW_Program_Title) + name;
 }
 
 int ProgramAddressFromPick(const std::wstring& entry) {

@@ -34,9 +34,10 @@ struct FormButtonSpec {
 std::vector<FormButtonSpec> ProgramFormButtons(bool validSettings);
 
 // The instrument a move opens, walking every instrument in ascending address order, active
-// or not: the first, the one before (this one when first), the one after (this one when
-// last), the last. 0 for an empty network or a button that is not a move.
-int FormMoveTarget(const MAP& map, int current, FormButton move);
+// or not (`addresses` ascending, as VlxDoc::Addresses gives them): the first, the one
+// before (the first when none is), the one after (this one when last), the last. 0 for an
+// empty network or a button that is not a move.
+int FormMoveTarget(const std::vector<int>& addresses, int current, FormButton move);
 
 enum class FormReaction {
   None,            // the signal is not for this window
@@ -59,8 +60,6 @@ FormSignalReaction ProgramSignalReaction(int signalAddress, int formAddress, Doc
 // The translated status line text of a reaction ("" without a message).
 std::wstring FormReactionMessage(const FormSignalReaction& reaction);
 
-// The window title: the document's title, the program title text and the instrument name.
-std::wstring ProgramWindowTitle(const std::wstring& documentTitle, const std::wstring& name);
 
 // The address of the instrument dialog's chosen entry: an entry longer than 3 characters
 // gives its first 3 characters read as a decimal number ("007 Cold room" gives 7), a shorter

@@ -1,5 +1,7 @@
 #include "views/SignalRules.hpp"
 
+#include "document/VlxDoc.hpp"
+
 #include "base/Assert.hpp"
 #include "catalogue/DictTokens.hpp"
 #include "catalogue/Dictionary.hpp"
@@ -94,20 +96,37 @@ ViewReaction SerialReaction(DocSignal s) {
 
 }  // namespace
 
-std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle) {
+std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle, const std::wstring& instrument) {
   switch (view) {
     case ViewKind::Status: return Translate(CTW_Status_Title) + documentTitle;
-    case ViewKind::Options: return Translate(CTW_Options_Title) + documentTitle;
+    case ViewKind::Options:
+    case ViewKind::OldOptions: return Translate(CTW_Options_Title) + documentTitle;
     case ViewKind::Serial: return Translate(CTW_Serial_Line_Troubleshooting_Title) + documentTitle;
+    case ViewKind::Program: return documentTitle + Translate(CTW_Program_Title) + instrument;
+    case ViewKind::Graphic: break;
   }
   return documentTitle;
+}
+
+FramePanes FramePanesOf(bool open, bool rxEnabled, bool userLoggedIn, bool supervisorLoggedIn) {
+  if (!open) return {};
+  return {rxEnabled ? L"RX" : L"", supervisorLoggedIn ? L"LOG2" : userLoggedIn ? L"LOG" : L""};
+}
+
+FramePanes FramePanesOf(const VlxDoc* doc) {
+  if (doc == nullptr) return {};
+  return FramePanesOf(doc->IsOpen(), doc->RxEnabled(), doc->LoggedIn(Role::User), doc->LoggedIn(Role::Supervisor));
 }
 
 const StaticDictInd& PrintTitleToken(ViewKind view) {
   switch (view) {
     case ViewKind::Status: return CTW_Status;
-    case ViewKind::Options: return CTW_Options;
-    case ViewKind::Serial: break;
+    case ViewKind::Options:
+    case ViewKind::OldOptions: return CTW_Options;
+    // The graphic view and the program form print under their window titles.
+    case ViewKind::Serial:
+    case ViewKind::Graphic:
+    case ViewKind::Program: break;
   }
   return CTW_Serial_Line_Troubleshooting;
 }
@@ -119,6 +138,7 @@ const StaticDictInd* SignalToken(ViewKind view, DocSignal signal) {
       if (signal == S::FontStatus) return &CTW_ID_EDIT_FONTFORSTATUS;
       return CommonToken(signal);
     case ViewKind::Options:
+    case ViewKind::OldOptions:
       if (signal == S::PlotPrinted) return &CTW_ID_EDINSTR_PRINT_NEXT;
       if (signal == S::PlotUpdate) return &CTW_ID_EDINSTR_UPD_NEXT;
       if (signal == S::FontOptions) return &CTW_ID_EDIT_FONT_OPTION;
@@ -129,6 +149,8 @@ const StaticDictInd* SignalToken(ViewKind view, DocSignal signal) {
       if (signal == S::FontStatus) return &CTW_ID_EDIT_FONTFORSTATUS;
       if (signal == S::SerialTextGrew || signal == S::SerialTextWrapped) return &CTW_Serial_Line_Troubleshooting;
       return CommonToken(signal);
+    case ViewKind::Graphic:
+    case ViewKind::Program: break;
   }
   return nullptr;
 }
@@ -151,8 +173,11 @@ std::wstring SignalMessage(ViewKind view, int address, const std::wstring& name,
 ViewReaction ReactionTo(ViewKind view, DocSignal signal) {
   switch (view) {
     case ViewKind::Status: return StatusReaction(signal);
-    case ViewKind::Options: return OptionsReaction(signal);
+    case ViewKind::Options:
+    case ViewKind::OldOptions: return OptionsReaction(signal);
     case ViewKind::Serial: return SerialReaction(signal);
+    case ViewKind::Graphic:
+    case ViewKind::Program: break;
   }
   return {};
 }

@@ -6,15 +6,28 @@
 
 #include "catalogue/StaticDictInd.hpp"
 #include "network/DocSignal.hpp"
+#include "views/ViewKind.hpp"
 
 namespace Velmara {
 
-enum class ViewKind { Status, Options, Serial };
+class VlxDoc;
 
-// The window title: the view's name in the current language followed directly by the
-// document's title.
-std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle);
-// The title of the view's printed pages.
+// The window title of every kind but the graphic view (which titles itself from its
+// period): the view's name in the current language followed directly by the document's
+// title; for a program form the document's title, the program word and the instrument.
+std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle, const std::wstring& instrument = {});
+// The two state panes of every child frame: "RX" while periodic reception is on, "LOG2"
+// for a logged-in supervisor, else "LOG" for a logged-in user; empty when closed or off.
+struct FramePanes {
+  std::wstring rx_;
+  std::wstring log_;
+  bool operator==(const FramePanes&) const = default;
+};
+FramePanes FramePanesOf(bool open, bool rxEnabled, bool userLoggedIn, bool supervisorLoggedIn);
+// The same for a document (none: empty panes).
+FramePanes FramePanesOf(const VlxDoc* doc);
+
+// The title of the printed pages of the status, options and serial views.
 const StaticDictInd& PrintTitleToken(ViewKind view);
 
 // The token of the signal's message in that view; nullptr when the view has none.

@@ -14,6 +14,7 @@
 #include "network/Node.hpp"
 #include "views/SignalRules.hpp"
 #include "views/ViewFrame.hpp"
+#include "views/ViewCommands.hpp"
 
 namespace Velmara {
 
@@ -33,7 +34,7 @@ StsView::StsView(VlxDoc& doc, QWidget* parent) : ScrollView(parent), doc_(doc) {
   connection_ = doc_.Connect([this](int address, DocSignal signal) {
     OnObjectThread(this, [this, address, signal] { OnSignal(address, signal); });
   });
-  On(kCloseStatus, [this] {
+  On(Cmd::kCloseStatus, [this] {
     ActivityLog() << L"\n" << TimeStampText() << L" StatusView closure menu invocation";
     if (MdiChildFrame* frame = FrameOf(this)) frame->close();
   });

@@ -26,9 +26,6 @@ class StsView : public ScrollView {
   Q_OBJECT
 
  public:
-  static constexpr int kReceiveStatus = 32803;
-  static constexpr int kCloseStatus = 32804;
-
   explicit StsView(VlxDoc& doc, QWidget* parent = nullptr);
   ~StsView() override;
 

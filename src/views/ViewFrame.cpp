@@ -15,6 +15,7 @@
 #include "framework/MetricText.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "views/PrintRules.hpp"
+#include "views/ViewHost.hpp"
 
 namespace Velmara {
 
@@ -72,25 +73,25 @@ MdiChildFrame* FrameOf(const QWidget* view) {
   return nullptr;
 }
 
+ViewHost* HostOf(const QWidget* view) {
+  MdiChildFrame* frame = FrameOf(view);
+  return frame == nullptr ? nullptr : dynamic_cast<ViewHost*>(&frame->Document());
+}
+
 void ShowFrameStatus(const QWidget* view, const VlxDoc& doc, const std::wstring& message) {
   MdiChildFrame* frame = FrameOf(view);
   if (frame == nullptr) return;
   PaneStatusBar& bar = frame->Status();
   bar.SetPaneText(0, Q(message));
-  const bool open = doc.IsOpen();
-  bar.SetPaneText(1, open && doc.RxEnabled() ? QStringLiteral("RX") : QString());
-  QString log;
-  if (open && doc.LoggedIn(Role::Supervisor))
-    log = QStringLiteral("LOG2");
-  else if (open && doc.LoggedIn(Role::User))
-    log = QStringLiteral("LOG");
-  bar.SetPaneText(2, log);
+  const FramePanes panes = FramePanesOf(&doc);
+  bar.SetPaneText(1, Q(panes.rx_));
+  bar.SetPaneText(2, Q(panes.log_));
 }
 
-void SetFrameTitle(const QWidget* view, ViewKind kind) {
+void SetFrameTitle(const QWidget* view, ViewKind kind, const std::wstring& instrument) {
   MdiChildFrame* frame = FrameOf(view);
   if (frame == nullptr) return;
-  frame->setWindowTitle(Q(ViewTitle(kind, frame->Document().Title().toStdWString())));
+  frame->setWindowTitle(Q(ViewTitle(kind, frame->Document().Title().toStdWString(), instrument)));
 }
 
 }  // namespace Velmara

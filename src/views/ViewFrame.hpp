@@ -46,7 +46,7 @@ MdiChildFrame* FrameOf(const QWidget* view);
 // The frame's three panes: the message, "RX" while periodic reception is on, "LOG2" for a
 // logged-in supervisor, else "LOG" for a logged-in user.
 void ShowFrameStatus(const QWidget* view, const VlxDoc& doc, const std::wstring& message);
-// The frame's title: the view's name in the current language then the document's title.
-void SetFrameTitle(const QWidget* view, ViewKind kind);
+// The frame's title (ViewTitle); `instrument` names a program form's instrument.
+void SetFrameTitle(const QWidget* view, ViewKind kind, const std::wstring& instrument = {});
 
 }  // namespace Velmara

@@ -18,6 +18,7 @@
 #include "catalogue/Dictionary.hpp"
 #include "document/VlxDoc.hpp"
 #include "network/TaskRange.hpp"
+#include "VlxDocInside.hpp"
 
 namespace Velmara {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(VlxDocTest, PostedJobWakesTheLoopAndRunsOnItsThread) {
   });
 
   std::thread worker([&doc, &ran, &ranOn] {
-    doc.Context().conn_.post_([&ran, &ranOn] {
+    VlxDocInside::Context(doc).conn_.post_([&ran, &ranOn] {
       ran = true;
       ranOn = std::this_thread::get_id();
     });
@@ -216,9 +217,9 @@ TEST_F(VlxDocTest, BoundedPassReturnsWhileJobsKeepComing) {
   bool repost = true;
   std::function<void()> job = [&] {
     ++ran;
-    if (repost) doc.Context().conn_.post_(job);
+    if (repost) VlxDocInside::Context(doc).conn_.post_(job);
   };
-  doc.Context().conn_.post_(job);
+  VlxDocInside::Context(doc).conn_.post_(job);
 
   const bool left = doc.RunPending(std::size_t{50});
   const int inPass = ran;
@@ -241,7 +242,7 @@ TEST_F(VlxDocTest, ChangeSignalReachesConnectedSlotsUntilDisconnected) {
 
   doc.Emit(7, DocSignal::RxOk);
   connection.disconnect();
-  doc.Context().conn_.emit_(0, DocSignal::PlotUpdate);
+  VlxDocInside::Context(doc).conn_.emit_(0, DocSignal::PlotUpdate);
 
   const std::vector<std::pair<int, DocSignal>> both = {{7, DocSignal::RxOk}, {0, DocSignal::PlotUpdate}};
   const std::vector<std::pair<int, DocSignal>> first = {{7, DocSignal::RxOk}};
@@ -256,9 +257,9 @@ TEST_F(VlxDocTest, SerialTextSignalsGrowthAndDroppedLines) {
   doc.Connect(std::ref(got));
   Velmara::Test::LogCapture serial(SerCommLog());
 
-  doc.Context().serialText_(L"first\n");
-  doc.Context().serialText_(std::wstring(SerialText::kMaxLines, L'\n'));
-  doc.Context().serialText_(L"x");
+  VlxDocInside::Context(doc).serialText_(L"first\n");
+  VlxDocInside::Context(doc).serialText_(std::wstring(SerialText::kMaxLines, L'\n'));
+  VlxDocInside::Context(doc).serialText_(L"x");
 
   const std::vector<std::pair<int, DocSignal>> expected = {
       {0, DocSignal::SerialTextGrew}, {0, DocSignal::SerialTextWrapped}, {0, DocSignal::SerialTextGrew}};
@@ -317,7 +318,7 @@ TEST_F(VlxDocTest, AddAndRemoveChangeTheNetworkUnderThePause) {
   ASSERT_TRUE(doc.OnNewDocument());
   Received got;
   doc.Connect(std::ref(got));
-  InstrNetOpt& net = *doc.Context().net_;
+  InstrNetOpt& net = *VlxDocInside::Context(doc).net_;
   const std::wstring saved = Wide(dir_ / "steps.vlxd");
 
   struct Step {
@@ -334,7 +335,7 @@ TEST_F(VlxDocTest, AddAndRemoveChangeTheNetworkUnderThePause) {
     net.SetCommBusy(true);
     bool pausedWhenJobRan = false;
     bool presentWhenJobRan = !step.add;
-    doc.Context().conn_.post_([&] {
+    VlxDocInside::Context(doc).conn_.post_([&] {
       pausedWhenJobRan = doc.Paused();
       presentWhenJobRan = doc.HasNode(step.address);
       net.SetCommBusy(false);
@@ -371,7 +372,7 @@ TEST_F(VlxDocTest, NetworkChangesAreRefusedWhenTheLineDoesNotPauseInTime) {
   // An instrument operation that outlasts the pause's limit.
   std::promise<void> release;
   std::atomic<bool> started{false};
-  ASSERT_TRUE(doc.PostNetworkCommand([&started, done = release.get_future().share()] {
+  ASSERT_TRUE(VlxDocInside::PostNetworkCommand(doc, [&started, done = release.get_future().share()] {
     started = true;
     done.wait();
   }));
@@ -650,6 +651,110 @@ TEST_F(VlxDocTest, EditNodeTakesTheNextDueTimesAndRefusesWhatALoadWouldRefuse) {
   EXPECT_FALSE(refused);
   EXPECT_EQ(refused.Why(), L"instrument 3: xs_ 31622401 outside 0..31622400");
   EXPECT_NE(doc.NodeOptions(3)->nm_, L"never stored");
+}
+
+TEST_F(VlxDocTest, GraphsAtOpenAreTheActiveInstrumentsWithPlotUpdateWhileReceptionIsOn) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  struct Entry {
+    int address;
+    bool act, vr;
+  };
+  for (const Entry& e : {Entry{12, true, true}, Entry{5, true, false}, Entry{9, false, true}, Entry{3, true, true}}) {
+    ASSERT_TRUE(doc.AddInstrument(e.address, L"K632B1"));
+    Node edited = *doc.NodeCopy(e.address);
+    NodeOpt o = edited.Opt();
+    o.act_ = e.act;
+    o.vr_ = e.vr;
+    edited.SetOpt(o);
+    ASSERT_TRUE(doc.EditNode(e.address, edited));
+  }
+  if (doc.RxEnabled()) {
+    ASSERT_TRUE(doc.ToggleRx());
+  }
+
+  const std::vector<int> off = doc.GraphsAtOpen();
+  ASSERT_TRUE(doc.ToggleRx());
+  const std::vector<int> on = doc.GraphsAtOpen();
+  doc.CloseNow();
+
+  EXPECT_TRUE(off.empty());
+  EXPECT_EQ(on, (std::vector<int>{3, 12}));
+  EXPECT_TRUE(doc.GraphsAtOpen().empty());  // closed
+}
+
+// Sending settings checks the rights itself; reading needs none; a closed document queues
+// nothing.
+TEST_F(VlxDocTest, InstrumentOperationsQueueWithTheirRights) {
+  VlxDoc doc(QuickSetup());
+  const Result closedRead = doc.RequestReception(4, false);
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.AddInstrument(4, L"K632B1"));
+  ASSERT_TRUE(doc.ChangePassword(Role::User, L"", L"pw", L"pw"));
+  doc.LogOut(Role::User);
+
+  const Result readWithout = doc.RequestReception(4, true);
+  const Result sendWithout = doc.SendSettings(4, *doc.LatestValues(4));
+  ASSERT_TRUE(doc.LogIn(Role::User, L"pw"));
+  const Result sendWith = doc.SendSettings(4, *doc.LatestValues(4));
+
+  EXPECT_FALSE(closedRead);
+  EXPECT_TRUE(readWithout);
+  EXPECT_FALSE(sendWithout);
+  EXPECT_EQ(sendWithout.Why(), L"no access");
+  EXPECT_TRUE(sendWith);
+}
+
+// Closing is refused only while periodic reception is on without access.
+TEST_F(VlxDocTest, MayCloseUnlessReceptionRunsWithoutAccess) {
+  VlxDoc doc(QuickSetup());
+  ASSERT_TRUE(doc.OnNewDocument());
+  if (!doc.RxEnabled()) {
+    ASSERT_TRUE(doc.ToggleRx());
+  }
+  const bool withAccess = static_cast<bool>(doc.MayClose());
+  ASSERT_TRUE(doc.ChangePassword(Role::User, L"", L"pw", L"pw"));
+  doc.LogOut(Role::User);
+  const Result rxWithout = doc.MayClose();
+  const Result closeRefused = doc.OnCloseDocument();
+  ASSERT_TRUE(doc.LogIn(Role::User, L"pw"));
+  ASSERT_TRUE(doc.ToggleRx());
+  doc.LogOut(Role::User);
+  const bool quietWithout = static_cast<bool>(doc.MayClose());
+
+  EXPECT_TRUE(withAccess);
+  EXPECT_FALSE(rxWithout);
+  EXPECT_EQ(rxWithout.Why(), L"no access");
+  EXPECT_FALSE(closeRefused);
+  EXPECT_TRUE(doc.IsOpen());
+  EXPECT_TRUE(quietWithout);
+}
+
+// Busy covers an operation that runs and those queued behind it, and clears after them.
+TEST_F(VlxDocTest, BusyWhileInstrumentOperationsRunOrWait) {
+  VlxDoc doc(QuickSetup());
+  const bool closedBusy = doc.Busy();
+  ASSERT_TRUE(doc.OnNewDocument());
+  std::promise<void> release;
+  std::atomic<bool> started{false};
+  ASSERT_TRUE(VlxDocInside::PostNetworkCommand(doc, [&started, done = release.get_future().share()] {
+    started = true;
+    done.wait();
+  }));
+  ASSERT_TRUE(VlxDocInside::PostNetworkCommand(doc, [] {}));
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  const bool whileRunning = doc.Busy();
+  release.set_value();
+  bool cleared = false;
+  for (int i = 0; i < 1000 && !cleared; ++i) {
+    cleared = !doc.Busy();
+    if (!cleared) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+
+  EXPECT_FALSE(closedBusy);
+  EXPECT_TRUE(whileRunning);
+  EXPECT_TRUE(cleared);
 }
 
 TEST_F(VlxDocTest, SwitchesLogAndSignalTheirNewState) {

@@ -6,11 +6,16 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "EventLoop.hpp"
@@ -18,6 +23,8 @@
 #include "LogCapture.hpp"
 #include "Pointer.hpp"
 #include "base/Assert.hpp"
+#include "document/CommPause.hpp"
+#include "framework/JobReceiver.hpp"
 #include "framework/MenuBuilder.hpp"
 #include "framework/PaneStatusBar.hpp"
 #include "framework/RecentFileList.hpp"
@@ -257,6 +264,40 @@ TEST(MdiMainFrame, CommandPostedFromAWorkerRunsOnTheGuiThread) {
   VL::Test::SpinUntil([&] { return ranOn != nullptr; });
 
   EXPECT_EQ(ranOn, QThread::currentThread());
+}
+
+// A command that waits for the line to pause runs the event loop; commands and new windows
+// posted meanwhile wait for it to return, then run in the order they came.
+TEST(MdiMainFrame, WorkPostedWhileACommandWaitsForThePauseRunsAfterItInOrder) {
+  VL::Test::FrameFixture f;
+  std::vector<std::string> order;
+  CommFlags flags;
+  int busyLooks = 3;
+  f.app.On(135, [&] {
+    order.push_back("pause begins");
+    std::thread([&] {
+      f.frame.PostCommand(136);
+      f.frame.Poster().Post([&] {
+        order.push_back(f.frame.OpenView(f.plain, f.doc) != nullptr ? "window" : "no window");
+      });
+      f.frame.PostCommand(137);
+    }).join();
+    QTimer::singleShot(0, [&] { f.frame.PostCommand(138); });
+    const CommPause pause(
+        flags, [&] { return busyLooks-- > 0; }, [] {}, {std::chrono::seconds(5), std::chrono::milliseconds(20)},
+        [](std::chrono::milliseconds upTo) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(upTo.count()));
+        },
+        [] { return std::make_shared<JobHold>(); });
+    order.push_back(pause.Taken() && f.frame.Children().empty() ? "pause taken" : "pause broken");
+  });
+  for (int id : {136, 137, 138}) f.app.On(id, [&order, id] { order.push_back(std::to_string(id)); });
+
+  f.frame.PostCommand(135);
+  VL::Test::SpinUntil([&] { return order.size() == 6; });
+
+  EXPECT_EQ(order, (std::vector<std::string>{"pause begins", "pause taken", "136", "window", "137", "138"}));
+  EXPECT_FALSE(JobHold::Active());
 }
 
 TEST(MdiMainFrame, CloseGuardsKeepTheWindowsOpen) {

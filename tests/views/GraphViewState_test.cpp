@@ -136,31 +136,3 @@ TEST(GraphViewState, PlotHistoryAtOpenCoversTheLastDayAndFollowsThePresent) {
   EXPECT_EQ(early.from_, 0);
 }
 
-TEST(GraphViewState, PlotHistoryAtOpenOpensTheActiveNodesWithPlotUpdateWhenReceptionIsOn) {
-  VL::Test::UseTestCatalogue();
-  VL::InstrNetOpt net;
-  struct Entry {
-    int address;
-    bool act, vr;
-  };
-  for (const Entry& e : {Entry{3, true, true}, Entry{5, true, false}, Entry{9, false, true}, Entry{12, true, true}}) {
-    VL::Node node(L"K631B5");
-    VL::NodeOpt o;
-    o.act_ = e.act;
-    o.vr_ = e.vr;
-    node.SetOpt(o);
-    net.Map().InsertNew(e.address, node);
-  }
-
-  net.SetRxEn(false);
-  const std::vector<VL::GraphViewInfo> off = VL::PlotHistoryAtOpen(net, kT);
-  net.SetRxEn(true);
-  const std::vector<VL::GraphViewInfo> on = VL::PlotHistoryAtOpen(net, kT);
-
-  EXPECT_TRUE(off.empty());
-  ASSERT_EQ(on.size(), 2u);
-  EXPECT_EQ(on[0].address_, 3);
-  EXPECT_EQ(on[1].address_, 12);
-  EXPECT_EQ(on[1].from_, kT - 86400);
-  EXPECT_TRUE(on[1].periodic_);
-}

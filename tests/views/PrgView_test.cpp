@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <memory>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "framework/FrameDocument.hpp"
 #include "framework/MdiChildFrame.hpp"
 #include "framework/MdiMainFrame.hpp"
+#include "views/ViewHost.hpp"
 #include "framework/Modal.hpp"
 #include "serial/CommSetSimple.hpp"
 #include "serial/sim/ModelInstrument.hpp"
@@ -40,11 +42,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class HostDocument : public FrameDocument {
+// The document as the program wraps it: its views open program forms through it.
+class HostDocument : public FrameDocument, public ViewHost {
  public:
   QString Title() const override { return QStringLiteral("Plant"); }
   CommandTarget& Commands() override { return commands_; }
+  MdiChildFrame* OpenProgramForm(int address) override { return openForm_(address); }
+  MdiChildFrame* OpenGraphicView(const GraphViewInfo&) override { return nullptr; }
   CommandMap commands_;
+  std::function<MdiChildFrame*(int address)> openForm_;
 };
 
 // The program window on the shipped catalogue, against simulated instruments on a
@@ -58,6 +64,7 @@ class PrgViewTest : public ::testing::Test {
     SetCurrentLanguage(0);
     SerCommLog().SetTap([](std::string_view) {});
     ActivityLog().SetTap([](std::string_view) {});
+    host_.openForm_ = [this](int address) { return frame_.OpenView(tmpl_, host_, boost::any(address)); };
     ASSERT_TRUE(link_.ok());
     // Settings writes on the line: record type 81 after ":", length and address.
     engine_.SetTrace([this](const std::string& line) {
@@ -98,7 +105,7 @@ class PrgViewTest : public ::testing::Test {
   }
 
   PrgView* Open(int address) {
-    MdiChildFrame* child = frame_.OpenView(tmpl_, host_, boost::any(address));
+    MdiChildFrame* child = host_.OpenProgramForm(address);
     QApplication::processEvents();
     return child != nullptr ? dynamic_cast<PrgView*>(child->View()) : nullptr;
   }
@@ -123,6 +130,16 @@ class PrgViewTest : public ::testing::Test {
       QThread::msleep(2);
     }
     return false;
+  }
+
+  // Runs the loop and the document's jobs until the line has nothing left to do and every
+  // result has come back: what a click set going has happened, and nothing more will.
+  bool Drain() {
+    int quiet = 0;
+    return RunUntil([&] {
+      quiet = doc_->Busy() ? 0 : quiet + 1;
+      return quiet >= 3;
+    });
   }
 
   // The K631B5 parameter of that key, as the form counts them.
@@ -288,7 +305,7 @@ TEST_P(Mends, RefuseSendAndSaveNamingTheParameterAndKeepTheText) {
 
   view->Button(FormButton::SendSettings)->click();
   view->Button(FormButton::SaveSettings)->click();
-  RunUntil([] { return false; }, 300ms);
+  ASSERT_TRUE(Drain());
 
   ASSERT_EQ(messages.size(), 2u);
   const QString label = QString::fromStdWString(doc_->FindNode(7)->VIPOFrm()[sp].frmTextOpt_);
@@ -328,7 +345,7 @@ TEST_F(PrgViewTest, SentSetPointReachesTheInstrumentAndItsMarkClearsAfterTheRead
 
   ASSERT_TRUE(RunUntil([&] { return SimSetting(7, L"TEMP_SP") == typed.toStdWString(); }));
   ASSERT_TRUE(RunUntil([&] { return !view->Highlighted()[sp]; }));
-  RunUntil([] { return false; }, 300ms);
+  ASSERT_TRUE(Drain());
   EXPECT_EQ(settingsReads_.load() - readsBefore, 1);
   EXPECT_EQ(Edit(*view, sp)->text(), typed);
   EXPECT_NE(Edit(*view, sp)->palette().color(QPalette::Base), QColor(255, 240, 200));
@@ -357,7 +374,7 @@ TEST_F(PrgViewTest, LoadOfAnotherInstrumentsFileKeepsTheOwnAddressAndSendsNothin
   ASSERT_TRUE(ReceiveSettings(*own));
 
   own->Button(FormButton::LoadSettings)->click();
-  RunUntil([] { return false; }, 200ms);
+  ASSERT_TRUE(Drain());
 
   EXPECT_EQ(Edit(*own, sp)->text(), QStringLiteral("6.5"));
   EXPECT_EQ(Edit(*own, addr)->text(), QStringLiteral("7"));

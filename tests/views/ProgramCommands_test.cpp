@@ -45,15 +45,8 @@ class FormMoves : public ::testing::TestWithParam<MoveCase> {
 
 TEST_P(FormMoves, WalkEveryInstrumentInAddressOrder) {
   const MoveCase c = GetParam();
-  MAP map;
-  for (int a : c.network) map.InsertNew(a, Node(L"K631B5"));
-  if (!c.network.empty()) {
-    NodeOpt off;
-    off.act_ = false;
-    map.GetPresent(c.network.front()).SetOpt(off);  // inactive instruments count too
-  }
 
-  EXPECT_EQ(FormMoveTarget(map, c.current, c.move), c.target);
+  EXPECT_EQ(FormMoveTarget(c.network, c.current, c.move), c.target);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{{5}, 5, FormButton::Previous, 5},
                       MoveCase{{5}, 5, FormButton::Next, 5},
                       MoveCase{{5}, 5, FormButton::Last, 5},
+                      MoveCase{{3, 7, 12}, 9, FormButton::Previous, 7},  // from a removed one
+                      MoveCase{{3, 7, 12}, 9, FormButton::Next, 12},
+                      MoveCase{{3, 7, 12}, 1, FormButton::Previous, 3},
                       MoveCase{{}, 5, FormButton::Next, 0},              // nothing to open
                       MoveCase{{3, 7}, 7, FormButton::Refresh, 0}));
 
@@ -126,13 +122,6 @@ TEST(ProgramCommands, PickedEntryGivesTheAddress) {
   EXPECT_EQ(ProgramAddressFromPick(L""), 0);      // cancelled
   EXPECT_EQ(ProgramAddressFromPick(L"000 x"), 0);  // address 0 opens nothing
   EXPECT_EQ(ProgramAddressFromPick(L"abc def"), 0);
-}
-
-TEST(ProgramCommands, WindowTitleJoinsDocumentProgramAndName) {
-  ASSERT_TRUE(Velmara::Test::UseShippedCatalogue());
-
-  EXPECT_EQ(ProgramWindowTitle(L"plant.vlxd", L"Room 3"),
-            L"plant.vlxd" + Translate(CTW_Program_Title) + L"Room 3");
 }
 
 TEST(ProgramCommands, OnlyReportedSettingsRenewTheAwareness) {

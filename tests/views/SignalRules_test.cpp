@@ -61,14 +61,60 @@ TEST_F(SignalRules, MessageFollowsTheLanguage) {
   EXPECT_EQ(text, L"2 - Cella: IT CTW_RG_OK");
 }
 
-TEST_F(SignalRules, TitlesFollowTheLanguage) {
+struct TitleCase {
+  ViewKind view;
+  const wchar_t* instrument;
+  const wchar_t* expected;
+};
+
+class ViewTitleTable : public Test::ViewsCatalogue, public ::testing::WithParamInterface<TitleCase> {};
+
+// One rule for every frame, in the current language; the program form names the document,
+// the program word and the instrument; the graphic view titles itself.
+TEST_P(ViewTitleTable, FollowsTheLanguage) {
+  const TitleCase& c = GetParam();
   SetCurrentLanguage(1);
 
-  EXPECT_EQ(ViewTitle(ViewKind::Status, L"plant.vlxd"), L"IT CTW_Status_Titleplant.vlxd");
-  EXPECT_EQ(ViewTitle(ViewKind::Options, L"plant.vlxd"), L"IT CTW_Options_Titleplant.vlxd");
-  EXPECT_EQ(ViewTitle(ViewKind::Serial, L"x"), L"IT CTW_Serial_Line_Troubleshooting_Titlex");
+  EXPECT_EQ(ViewTitle(c.view, L"plant.vlxd", c.instrument), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewTitleTable,
+    ::testing::Values(TitleCase{ViewKind::Status, L"", L"IT CTW_Status_Titleplant.vlxd"},
+                      TitleCase{ViewKind::Options, L"", L"IT CTW_Options_Titleplant.vlxd"},
+                      TitleCase{ViewKind::OldOptions, L"", L"IT CTW_Options_Titleplant.vlxd"},
+                      TitleCase{ViewKind::Serial, L"", L"IT CTW_Serial_Line_Troubleshooting_Titleplant.vlxd"},
+                      TitleCase{ViewKind::Program, L"Room 3", L"plant.vlxdIT CTW_Program_TitleRoom 3"},
+                      TitleCase{ViewKind::Program, L"", L"plant.vlxdIT CTW_Program_Title"},
+                      TitleCase{ViewKind::Graphic, L"Room 3", L"plant.vlxd"}));
+
+struct PanesCase {
+  bool open, rx, user, supervisor;
+  const wchar_t* rxPane;
+  const wchar_t* logPane;
+};
+
+TEST(FramePanes, ShowReceptionAndTheHighestLogin) {
+  const PanesCase cases[] = {
+      {false, true, true, true, L"", L""},  // closed: nothing
+      {true, false, false, false, L"", L""},
+      {true, true, false, false, L"RX", L""},
+      {true, false, true, false, L"", L"LOG"},
+      {true, true, false, true, L"RX", L"LOG2"},
+      {true, false, true, true, L"", L"LOG2"},  // the supervisor wins
+  };
+  for (const PanesCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.open << c.rx << c.user << c.supervisor);
+    EXPECT_EQ(FramePanesOf(c.open, c.rx, c.user, c.supervisor), (FramePanes{c.rxPane, c.logPane}));
+  }
+  EXPECT_EQ(FramePanesOf(nullptr), FramePanes{});
+}
+
+TEST_F(SignalRules, PrintTitlesFollowTheKind) {
   EXPECT_EQ(PrintTitleToken(ViewKind::Status).Text(), L"CTW_Status");
   EXPECT_EQ(PrintTitleToken(ViewKind::Options).Text(), L"CTW_Options");
+  EXPECT_EQ(PrintTitleToken(ViewKind::OldOptions).Text(), L"CTW_Options");
+  EXPECT_EQ(PrintTitleToken(ViewKind::Serial).Text(), L"CTW_Serial_Line_Troubleshooting");
 }
 
 TEST_F(SignalRules, AddressOutOfRangeIsAnAssertion) {

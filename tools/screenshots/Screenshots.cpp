@@ -1,4 +1,4 @@
-#include "app/Screenshots.hpp"
+#include "Screenshots.hpp"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,7 +25,6 @@
 #include "framework/MenuBuilder.hpp"
 #include "framework/Modal.hpp"
 #include "framework/StdCommands.hpp"
-#include "network/UserCommands.hpp"
 
 namespace Velmara {
 
@@ -72,7 +71,7 @@ void ShootSerial(TheApp& app, const QString& folder) {
   const bool was = doc.Troubleshooting();
   if (!was && !doc.ToggleTroubleshoot()) return;
   for (int address : doc.Addresses()) {
-    if (!doc.PostNetworkCommand(ReceptionCommand(address, false))) break;
+    if (!doc.RequestReception(address, false)) break;
   }
   Settle(100);  // about 3 s: each reception is a few records at the line's speed
   ShootView(app, ViewKind::Serial, folder, QStringLiteral("serial-view"));
