@@ -65,7 +65,8 @@ main=$(window_named "plant") || { echo "x-check: FAIL: the main window never sho
 read -r sw sh < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}')
 read -r mw mh < <(size_of "$main")
 title=$(title_of "$main")
-case "$title" in *"Norvane Monitor"*plant*) pass "main window titled \"$title\"" ;; *) fail "main window titled \"$title\"" ;; esac
+# The program's name once, before the document's.
+case "$title" in "Norvane Monitor - plant.vlxd") pass "main window titled \"$title\"" ;; *) fail "main window titled \"$title\"" ;; esac
 if [ "$mw" -le "$sw" ] && [ "$mh" -le "$sh" ] && [ "$mw" -ge $((sw / 2)) ]; then
   pass "main window ${mw}x${mh} on a ${sw}x${sh} screen"
 else

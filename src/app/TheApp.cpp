@@ -94,7 +94,7 @@ bool TheApp::InitInstance(const QStringList& arguments) {
   }
 
   kinds_.Retranslate();
-  QApplication::setApplicationDisplayName(AppText("CTW_Application_Name", "Norvane Monitor"));
+  SetProgramName(AppText("CTW_Application_Name", "Norvane Monitor"));
   frame_ = std::make_unique<MdiMainFrame>();
   SetUpFrame();
 
@@ -150,7 +150,7 @@ bool TheApp::MayCloseMainWindow(bool byWindowSystem) {
 
 void TheApp::SetAllText() {
   kinds_.Retranslate();
-  QApplication::setApplicationDisplayName(AppText("CTW_Application_Name", "Norvane Monitor"));
+  SetProgramName(AppText("CTW_Application_Name", "Norvane Monitor"));
   if (!frame_) return;
   const QString title = AppText("CTW_MAIN_FRAME_TITLE", "Norvane Monitor");
   DocHost* doc = Document();

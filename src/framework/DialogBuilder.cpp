@@ -106,12 +106,8 @@ BuiltDialog::BuiltDialog(const DialogSpec& spec, const TextProvider& texts, QWid
   QFont titleFont = font();
   titleFont.setBold(true);
   const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  // The platform shows the application's name after the title.
-  QString shown = windowTitle();
-  if (const QString name = QGuiApplication::applicationDisplayName(); !name.isEmpty() && name != shown)
-    shown += QStringLiteral(" \u2014 ") + name;
   setMinimumWidth(std::max(minimumSizeHint().width(),
-                           DialogWidthForTitle(QFontMetrics(titleFont).horizontalAdvance(shown), titleBar)));
+                           DialogWidthForTitle(QFontMetrics(titleFont).horizontalAdvance(windowTitle()), titleBar)));
 }
 
 int DialogWidthForTitle(int titleTextWidth, int titleBarHeight) {

@@ -1,6 +1,6 @@
 #include "framework/Modal.hpp"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace Velmara {
@@ -55,9 +55,23 @@ ModalResponder SetModalResponder(ModalResponder next) {
   return previous;
 }
 
+namespace {
+QString& StoredProgramName() {
+  static QString name;
+  return name;
+}
+}  // namespace
+
+void SetProgramName(const QString& name) { StoredProgramName() = name; }
+
+QString ProgramName() {
+  const QString& name = StoredProgramName();
+  return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
 MessageAnswer ShowMessage(QWidget* parent, const QString& text, MessageIcon icon,
                           MessageButtons buttons) {
-  QMessageBox box(IconOf(icon), QGuiApplication::applicationDisplayName(), text,
+  QMessageBox box(IconOf(icon), ProgramName(), text,
                   ButtonsOf(buttons), parent);
   switch (RunModal(box)) {
     case QMessageBox::Ok:

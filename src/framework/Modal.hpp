@@ -37,7 +37,13 @@ enum class MessageIcon { None, Information, Warning, Stop, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
-// A message box titled with the application's display name.
+// The program's name in the current language, the title of its message boxes. Kept here
+// rather than as Qt's display name, which the platform would append to every top-level
+// title ("Norvane Monitor - plant.vlxd — Norvane Monitor").
+void SetProgramName(const QString& name);
+QString ProgramName();
+
+// A message box titled with the program's name.
 MessageAnswer ShowMessage(QWidget* parent, const QString& text,
                           MessageIcon icon = MessageIcon::None,
                           MessageButtons buttons = MessageButtons::Ok);
