@@ -103,16 +103,7 @@ BuiltDialog::BuiltDialog(const DialogSpec& spec, const TextProvider& texts, QWid
   }
   outer->addLayout(row);
   // A short dialog with a long title: the title bar would cut the title to a few letters.
-  QFont titleFont = font();
-  titleFont.setBold(true);
-  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  setMinimumWidth(std::max(minimumSizeHint().width(),
-                           DialogWidthForTitle(QFontMetrics(titleFont).horizontalAdvance(windowTitle()), titleBar)));
-}
-
-int DialogWidthForTitle(int titleTextWidth, int titleBarHeight) {
-  // A tenth more for a window manager's title font wider than ours.
-  return std::max(0, titleTextWidth) * 11 / 10 + 6 * std::max(0, titleBarHeight);
+  KeepTitleWhole(*this);
 }
 
 QWidget* BuiltDialog::Control(int id) const {

@@ -13,6 +13,8 @@
 
 #include "framework/TextProvider.hpp"
 
+#include "framework/Modal.hpp"
+
 namespace Velmara {
 
 struct DialogField {
@@ -42,10 +44,6 @@ struct DialogSpec {
   std::vector<DialogButton> buttons_;
 };
 
-// The width a dialog needs for the window manager to show its whole title: the title text
-// and a tenth more for a wider title font, plus the title bar's icon and its three buttons,
-// about one title bar height each, and margins of two more.
-int DialogWidthForTitle(int titleTextWidth, int titleBarHeight);
 
 class BuiltDialog : public QDialog {
   Q_OBJECT

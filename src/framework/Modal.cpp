@@ -1,6 +1,11 @@
 #include "framework/Modal.hpp"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QMessageBox>
 
 namespace Velmara {
@@ -41,7 +46,23 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 
 }  // namespace
 
+void KeepTitleWhole(QDialog& dialog) {
+  // A message box sizes itself; its title is the short program name.
+  if (qobject_cast<QMessageBox*>(&dialog) != nullptr) return;
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+  const int needed = DialogWidthForTitle(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()), titleBar);
+  dialog.setMinimumWidth(std::max({dialog.minimumWidth(), dialog.minimumSizeHint().width(), needed}));
+}
+
+int DialogWidthForTitle(int titleTextWidth, int titleBarHeight) {
+  // A tenth more for a window manager's title font wider than ours.
+  return std::max(0, titleTextWidth) * 11 / 10 + 6 * std::max(0, titleBarHeight);
+}
+
 int RunModal(QDialog& dialog) {
+  KeepTitleWhole(dialog);
   if (responder) {
     ModalResponder current = responder;
     return current(dialog);

@@ -15,8 +15,15 @@ namespace Velmara {
 // exec() would have returned (QDialog::Accepted, a QMessageBox::StandardButton, ...).
 using ModalResponder = std::function<int(QDialog& dialog)>;
 
-// Shows the dialog modally, or hands it to the installed responder. GUI thread.
+// Shows the dialog modally, or hands it to the installed responder; either way the dialog is
+// first made wide enough for its whole title. GUI thread.
 int RunModal(QDialog& dialog);
+// Widens the dialog so the window manager shows its whole title.
+void KeepTitleWhole(QDialog& dialog);
+// The width a dialog needs for the window manager to show its whole title: the title text
+// and a tenth more for a wider title font, plus the title bar's icon and its three buttons,
+// about one title bar height each, and margins of two more.
+int DialogWidthForTitle(int titleTextWidth, int titleBarHeight);
 // Installs a responder (null: show dialogs) and returns the one it replaces.
 ModalResponder SetModalResponder(ModalResponder responder);
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,24 @@ TEST(BuiltDialog, ALongTitleWidensAShortDialog) {
 
   EXPECT_GT(dialog.minimumWidth(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
   EXPECT_GE(dialog.minimumWidth(), dialog.minimumSizeHint().width());
+}
+
+// Dialogs laid out by hand (the period pick) get the same room when they run; a message box
+// keeps its own size.
+TEST(RunModal, WidensEveryDialogForItsWholeTitle) {
+  QDialog plain;
+  plain.setWindowTitle(QStringLiteral("Select the graphic's period - plant.vlxd - Ripening room"));
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Norvane Monitor"), QStringLiteral("Saved."));
+  const int boxBefore = box.minimumWidth();
+  ScopedModalResponder person([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+
+  RunModal(plain);
+  RunModal(box);
+
+  QFont bold = plain.font();
+  bold.setBold(true);
+  EXPECT_GT(plain.minimumWidth(), QFontMetrics(bold).horizontalAdvance(plain.windowTitle()));
+  EXPECT_EQ(box.minimumWidth(), boxBefore);
 }
 
 TEST(BuiltDialog, RunGivesThePressedButtonAndTheTypedValues) {
