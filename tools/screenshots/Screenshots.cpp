@@ -107,6 +107,22 @@ void ShootInstrumentDialogs(TheApp& app, const QString& folder) {
   app.Frame().RunCommand(Cmd::kGlobal);
 }
 
+// Runs the command, picks the first instrument when asked, then shoots the next dialog
+// and closes it with the answer.
+void ShootAfterPick(TheApp& app, int command, const QString& folder, const QString& name, int answer) {
+  ScopedModalResponder grab([&folder, &name, answer](QDialog& dialog) {
+    if (auto* pick = qobject_cast<BuiltDialog*>(&dialog)) {
+      pick->SetValue(Ctl::kChoice, 0);
+      return static_cast<int>(QDialog::Accepted);
+    }
+    dialog.show();
+    Settle();
+    Save(dialog, folder, name);
+    return answer;
+  });
+  app.Frame().RunCommand(command);
+}
+
 // The last day of the first instrument, then the period dialog of View Graphic.
 void ShootGraphic(TheApp& app, const QString& folder) {
   const auto addresses = app.Document()->Doc().Addresses();
@@ -116,32 +132,12 @@ void ShootGraphic(TheApp& app, const QString& folder) {
   if (MdiChildFrame* child = app.Frame().ActiveChild()) child->showMaximized();
   Settle(20);
   Save(app.Frame(), folder, QStringLiteral("graphic-view"));
-  ScopedModalResponder grab([&folder](QDialog& dialog) {
-    if (auto* pick = qobject_cast<BuiltDialog*>(&dialog)) {
-      pick->SetValue(Ctl::kChoice, 0);
-      return static_cast<int>(QDialog::Accepted);
-    }
-    dialog.show();
-    Settle();
-    Save(dialog, folder, QStringLiteral("dialog-period"));
-    return static_cast<int>(QDialog::Rejected);
-  });
-  app.Frame().RunCommand(Cmd::kViewGraphic);
+  ShootAfterPick(app, Cmd::kViewGraphic, folder, QStringLiteral("dialog-period"), QDialog::Rejected);
 }
 
 // Edit, Remove: the instrument, then the question naming it, answered No.
 void ShootConfirmation(TheApp& app, const QString& folder) {
-  ScopedModalResponder grab([&folder](QDialog& dialog) {
-    if (auto* pick = qobject_cast<BuiltDialog*>(&dialog)) {
-      pick->SetValue(Ctl::kChoice, 0);
-      return static_cast<int>(QDialog::Accepted);
-    }
-    dialog.show();
-    Settle();
-    Save(dialog, folder, QStringLiteral("dialog-confirm-remove"));
-    return static_cast<int>(QMessageBox::No);
-  });
-  app.Frame().RunCommand(Cmd::kRemove);
+  ShootAfterPick(app, Cmd::kRemove, folder, QStringLiteral("dialog-confirm-remove"), QMessageBox::No);
 }
 
 // A guarded command refused while a user password is set and nobody is logged in: the main
