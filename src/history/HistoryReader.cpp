@@ -344,10 +344,12 @@ class LogReader {
   void Expect(long first, std::uint64_t offset, std::uint64_t lineLength) {
     if (!lastTime_ || *lastTime_ <= first || offset >= fileSize_) return;
     const double lines = static_cast<double>(fileSize_ - offset) / static_cast<double>(lineLength);
-    const double share = (static_cast<double>(std::min(to_, *lastTime_)) - first) /
-                         (static_cast<double>(*lastTime_) - first);
+    // Differences taken in whole seconds: near the largest times, doubles would make them
+    // 0 / 0. first is positive (no earlier time is taken), so none overflows.
+    const double share = static_cast<double>(std::min(to_, *lastTime_) - first) /
+                         static_cast<double>(*lastTime_ - first);
     double guess = lines * std::clamp(share, 0.0, 1.0) * 1.02 + 16;
-    guess = std::min(guess, static_cast<double>(to_) - first + 1);
+    guess = std::min(guess, static_cast<double>(to_ - first) + 1);
     sink_.Expect(static_cast<std::size_t>(guess));
   }
 
