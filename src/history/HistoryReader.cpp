@@ -53,7 +53,11 @@ bool ReadLong(const char*& p, const char* end, long& out) {
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   if (p == end || *p < '0' || *p > '9') return false;
   const unsigned long limit = negative ? static_cast<unsigned long>(LONG_MAX) + 1UL : LONG_MAX;
+  // Eighteen digits always fit: only the longer numbers pay for the overflow test, whose
+  // division by a limit not known at compile time cost more than the rest of the line.
   unsigned long value = 0;
+  const char* const unchecked = p + std::min<std::ptrdiff_t>(end - p, 18);
+  while (p < unchecked && *p >= '0' && *p <= '9') value = value * 10 + static_cast<unsigned long>(*p++ - '0');
   while (p < end && *p >= '0' && *p <= '9') {
     const unsigned long digit = static_cast<unsigned long>(*p++ - '0');
     if (value > (limit - digit) / 10) return false;
