@@ -48,17 +48,31 @@ constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // A decimal long as a stream reads it: leading blanks, an optional sign, then digits.
 // False when there are no digits or the number does not fit a long.
 bool ReadLong(const char*& p, const char* end, long& out) {
-  while (p < end && IsBlank(*p)) ++p;
+  // A local cursor: stepping p itself stored it on every character, as a char read may
+  // alias it.
+  const char* q = p;
+  while (q < end && IsBlank(*q)) ++q;
   bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  if (p == end || *p < '0' || *p > '9') return false;
+  if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+  if (q == end || *q < '0' || *q > '9') {
+    p = q;
+    return false;
+  }
   const unsigned long limit = negative ? static_cast<unsigned long>(LONG_MAX) + 1UL : LONG_MAX;
+  // Eighteen digits always fit: only the longer numbers pay for the overflow test, whose
+  // division by a limit not known at compile time cost more than the rest of the line.
   unsigned long value = 0;
-  while (p < end && *p >= '0' && *p <= '9') {
-    const unsigned long digit = static_cast<unsigned long>(*p++ - '0');
-    if (value > (limit - digit) / 10) return false;
+  const char* const unchecked = q + std::min<std::ptrdiff_t>(end - q, 18);
+  while (q < unchecked && *q >= '0' && *q <= '9') value = value * 10 + static_cast<unsigned long>(*q++ - '0');
+  while (q < end && *q >= '0' && *q <= '9') {
+    const unsigned long digit = static_cast<unsigned long>(*q++ - '0');
+    if (value > (limit - digit) / 10) {
+      p = q;
+      return false;
+    }
     value = value * 10 + digit;
   }
+  p = q;
   out = negative ? static_cast<long>(0UL - value) : static_cast<long>(value);
   return true;
 }
@@ -344,10 +358,12 @@ class LogReader {
   void Expect(long first, std::uint64_t offset, std::uint64_t lineLength) {
     if (!lastTime_ || *lastTime_ <= first || offset >= fileSize_) return;
     const double lines = static_cast<double>(fileSize_ - offset) / static_cast<double>(lineLength);
-    const double share = (static_cast<double>(std::min(to_, *lastTime_)) - first) /
-                         (static_cast<double>(*lastTime_) - first);
+    // Differences taken in whole seconds: near the largest times, doubles would make them
+    // 0 / 0. first is positive (no earlier time is taken), so none overflows.
+    const double share = static_cast<double>(std::min(to_, *lastTime_) - first) /
+                         static_cast<double>(*lastTime_ - first);
     double guess = lines * std::clamp(share, 0.0, 1.0) * 1.02 + 16;
-    guess = std::min(guess, static_cast<double>(to_) - first + 1);
+    guess = std::min(guess, static_cast<double>(to_ - first) + 1);
     sink_.Expect(static_cast<std::size_t>(guess));
   }
 

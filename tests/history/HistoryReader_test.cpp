@@ -170,6 +170,52 @@ TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
   }
 }
 
+// The time field at the edges of a long: up to the largest time, signs, leading zeros and
+// numbers too long to fit, which make the line a damaged one.
+TEST(HistoryReader, ReadsLineTimesUpToTheLargestLong) {
+  const VL::Test::TempDir dir;
+  const VL::ParList params = SmallModel();
+  const auto line = [](const std::string& time, int u) { return time + " 00:00:00 01/01/70 : " + Img(u) + "\n"; };
+  struct Case {
+    const char* name;
+    std::string log;
+    long from;
+    long to;
+    std::vector<long> times;
+    std::vector<double> u;
+  };
+  const std::vector<Case> cases = {
+      {"eighteen and nineteen digits",
+       line("999999999999999999", 1) + line("1000000000000000000", 2) + line("9223372036854775807", 3),
+       999'999'999'999'999'990L, LONG_MAX,
+       {9, 10, LONG_MAX - 999'999'999'999'999'990L},
+       {1, 2, 3}},
+      {"one past the largest long is a damaged line, not a stop",
+       line("9223372036854775806", 1) + line("9223372036854775808", 2) + line("99999999999999999999", 3) +
+           line("9223372036854775807", 4),
+       LONG_MAX - 10, LONG_MAX,
+       {9, 10},
+       {1, 4}},
+      {"leading zeros beyond eighteen digits, a plus sign and blanks",
+       line("0000000000000000000000100", 1) + line("+200", 2) + line(" \t300", 3) + line("-9223372036854775808", 4) +
+           line("-9223372036854775809", 5) + line("400", 6),
+       0, 1000,
+       {100, 200, 300, 400},
+       {1, 2, 3, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir.Write("times.txt", c.log);
+
+    const VL::HistoryData h = VL::ReadHistory(params, {{L"U", true}}, file, c.from, c.to, false);
+
+    EXPECT_EQ(h.error_, "");
+    EXPECT_EQ(h.times_, c.times);
+    ASSERT_EQ(h.values_.size(), 1u);
+    EXPECT_EQ(h.values_[0], c.u);
+  }
+}
+
 TEST(HistoryReader, SelectsPlottedSeriesOrAllReadingsWithTheirLabels) {
   const VL::Test::TempDir dir;
   const VL::ParList params = SmallModel();
