@@ -142,12 +142,6 @@ void ViewGraphicCommand(TheApp& app, DocHost& doc) {
   NewGraphic(app, {*address, from, to, periodic, false});
 }
 
-ExcelExportResult ExportHistory(const VlxDoc& doc, int address, long from, long to, const std::wstring& path) {
-  return ExcelExport(
-      address, [&doc, address] { return doc.FindNode(address); }, doc.Graph().dteFmt_.v_.s_, doc.Folder(), from,
-      to, path);
-}
-
 namespace {
 
 // The export on a thread of its own, from a copy of the node, while the windows go on

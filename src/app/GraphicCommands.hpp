@@ -16,7 +16,6 @@ namespace Velmara {
 class DocHost;
 class GphView;
 class TheApp;
-class VlxDoc;
 
 // The clock of the graphic views (a test moves it); the system clock by default.
 using GraphicClock = std::function<std::time_t()>;
@@ -46,8 +45,5 @@ void ViewGraphicCommand(TheApp& app, DocHost& doc);
 // Export to Excel: instrument, period, file, the export under the wait cursor, then the
 // beep or a message box saying what was cut or why nothing was written.
 void ExportExcelCommand(TheApp& app, DocHost& doc);
-
-// The workbook of the document's instrument over [from, to] (no window).
-ExcelExportResult ExportHistory(const VlxDoc& doc, int address, long from, long to, const std::wstring& path);
 
 }  // namespace Velmara

@@ -32,13 +32,4 @@ void PaneStatusBar::SetPaneText(int index, const QString& text) { Pane(index)->s
 
 QString PaneStatusBar::PaneText(int index) const { return Pane(index)->text(); }
 
-void PaneStatusBar::SetPaneMinimumWidth(int index, int pixels) {
-  Pane(index)->setMinimumWidth(pixels);
-}
-
-int PaneStatusBar::PaneTextWidth(int index) const {
-  QLabel* pane = Pane(index);
-  return pane->fontMetrics().horizontalAdvance(pane->text());
-}
-
 }  // namespace Velmara

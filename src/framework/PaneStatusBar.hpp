@@ -20,9 +20,6 @@ class PaneStatusBar : public QStatusBar {
   // An index out of range is an assertion failure.
   void SetPaneText(int index, const QString& text);
   QString PaneText(int index) const;
-  void SetPaneMinimumWidth(int index, int pixels);
-  // The width a pane needs for its text, in pixels.
-  int PaneTextWidth(int index) const;
 
  private:
   QLabel* Pane(int index) const;

@@ -78,8 +78,6 @@ class SettingsAwareness {
  public:
   // Settings from a reception (settings order); a send does not count.
   void Received(const InstrPars& settings) { received_ = settings; }
-  void Forget() { received_.clear(); }
-  bool HasReceived() const { return !received_.empty(); }
 
   // Per model parameter: true for a setting whose control text differs from (or does not
   // read as) the value last received. Nothing is marked before a reception.

@@ -1,7 +1,5 @@
 #include "views/GraphLayout.hpp"
 
-#include <cwchar>
-
 namespace Velmara {
 
 namespace {
@@ -22,21 +20,6 @@ std::vector<double> GraphRowPositions(std::size_t n) {
   return positions;
 }
 
-std::wstring GraphRowPositionsText(std::size_t n) {
-  std::wstring text = L"1.0 ";
-  for (std::size_t i = 1; i < n; ++i) {
-    wchar_t mark[16];
-    std::swprintf(mark, 16, L"0.%04ld ", RowMark(n, i));
-    text += mark;
-  }
-  return text;
-}
-
-std::wstring GraphLayoutText(std::size_t n) {
-  return L"<layout> <matrix nrows=\"" + std::to_wstring(n) + L"\"  ypos=\"" + GraphRowPositionsText(n) +
-         L" 0\"> <child index=\"1\"> <matrix ncols=\"1\"  xpos=\"0 1\"/> </child> </matrix> </layout>";
-}
-
 std::vector<double> GraphRowStretch(std::size_t n) {
   const std::vector<double> positions = GraphRowPositions(n);
   std::vector<double> stretch;
@@ -48,11 +31,10 @@ GraphLayout LayoutOf(const GraphPlot& plot, const std::wstring& timeWord) {
   const std::size_t n = plot.strips_.size();
   const std::vector<double> stretch = GraphRowStretch(n);
   GraphLayout layout;
-  layout.layoutText_ = GraphLayoutText(n);
   layout.title_ = plot.title_;
   layout.timeLabel_ = timeWord;
   for (std::size_t i = 0; i < n; ++i)
-    layout.strips_.push_back({plot.strips_[i].name_, plot.strips_[i].label_, stretch[i], i == 0, i + 1 == n});
+    layout.strips_.push_back({plot.strips_[i].name_, plot.strips_[i].label_, stretch[i], i + 1 == n});
   return layout;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// How the strips of a graph are stacked: the chart kit's layout text, its row positions
-// and the row stretch factors a grid layout takes from them; which strip shows the title
-// and which the time axis.
+// How the strips of a graph are stacked: the row positions and the row stretch factors a
+// grid layout takes from them; which strip shows the time axis.
 
 #include <cstddef>
 #include <string>
@@ -11,18 +10,10 @@
 
 namespace Velmara {
 
-inline constexpr const wchar_t* kGraphRootName = L"Velmara Plot";
-
 // The row positions from the top (1.0) down to the bottom (0), n + 1 of them: row i (from
 // 1) starts at 0.XXXX with XXXX = 10000 - i * s, s = int(9499.9999925494 / n). The product
 // (1 - 0.05) * 10000 is taken with 0.05 in single precision, so five rows step by 1899.
 std::vector<double> GraphRowPositions(std::size_t n);
-
-// "1.0 0.6834 0.3668 " for three rows: the positions as the layout text writes them.
-std::wstring GraphRowPositionsText(std::size_t n);
-
-// The chart kit's layout text for n strips stacked top to bottom.
-std::wstring GraphLayoutText(std::size_t n);
 
 // The height share of each row: the gap between its position and the next. The bottom
 // row is the tallest: it also holds the time axis.
@@ -33,14 +24,11 @@ struct GraphStripLayout {
   std::wstring name_;       // "My Child " + index
   std::wstring label_;      // value axis label (left; the right label copies it, hidden)
   double stretch_ = 1;      // row stretch factor
-  bool showTitle_ = false;  // only the top strip
   bool showTimeAxis_ = false;  // time numbers and label: only the bottom strip
 };
 
 // The stacked strips of a plot.
 struct GraphLayout {
-  std::wstring rootName_ = kGraphRootName;
-  std::wstring layoutText_;
   std::wstring title_;      // shown by the top strip
   std::wstring timeLabel_;  // the time axis label, shown by the bottom strip
   std::vector<GraphStripLayout> strips_;

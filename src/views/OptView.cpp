@@ -19,6 +19,7 @@ OptView::OptView(VlxDoc& doc, QWidget* parent) : ScrollView(parent), doc_(doc) {
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   SetContentSize(QSizeF(1000, 1000));
+  Refresh();
   connection_ = doc_.Connect([this](int address, DocSignal signal) {
     OnObjectThread(this, [this, address, signal] { OnSignal(address, signal); });
   });
@@ -32,12 +33,9 @@ void OptView::showEvent(QShowEvent* event) {
   SetFrameTitle(this, ViewKind::Options);
 }
 
-void OptView::Refresh() {
-  // The date format changes with the graph options, a signal this view does not follow.
-  const OptDisplay display = Display();
-  if (display != display_) stale_ = true;
+bool OptView::Refresh() {
   if (stale_) {
-    display_ = display;
+    display_ = Display();
     const ViewFont font = doc_.Font(FontKind::Options);
     const QFont qfont = ViewQFont(font);
     if (qfont != font_) widths_.clear();
@@ -60,12 +58,16 @@ void OptView::Refresh() {
       changed = true;
     }
   stale_ = false;
-  if (!changed) return;
+  if (!changed) return false;
   // Every column as wide as its widest text, so that long headers never run into the next.
   std::array<int, kOptColumns> widest = headerWidths_;
   for (const Row& row : rows_)
     for (std::size_t c = 0; c < kOptColumns; ++c) widest[c] = std::max(widest[c], row.widths_[c]);
   layout_ = OptLayoutOf(measure_, widest);
+  const Extent extent = OptScrollExtent(layout_, rows_.size());
+  const QSizeF size(extent.width_, extent.height_);
+  if (size != ContentSize()) SetContentSize(size);
+  return true;
 }
 
 void OptView::Compute(Row& row) {
@@ -116,7 +118,9 @@ void OptView::OnSignal(int address, DocSignal signal) {
     case OptStale::All: stale_ = true; break;
     case OptStale::Nothing: break;
   }
-  if (reaction.repaint_ != Repaint::None) viewport()->update();
+  // The date format comes with the graph options, most of which leave this view alone.
+  if (signal == DocSignal::GraphicOption && Display() != display_) stale_ = true;
+  if (Refresh() || reaction.repaint_ != Repaint::None) viewport()->update();
 }
 
 void OptView::DrawTexts(QPainter& painter, const std::array<QString, kOptColumns>& texts, int top) const {
@@ -124,9 +128,6 @@ void OptView::DrawTexts(QPainter& painter, const std::array<QString, kOptColumns
 }
 
 void OptView::OnDraw(QPainter& painter, const UnitRect& clip) {
-  Refresh();
-  const Extent extent = OptScrollExtent(layout_, rows_.size());
-  if (QSizeF(extent.width_, extent.height_) != ContentSize()) SetContentSize(QSizeF(extent.width_, extent.height_));
   if (!doc_.IsOpen()) return;
   painter.setFont(font_);
   painter.setPen(ToQColor(textColour_));

@@ -1,7 +1,7 @@
 #pragma once
 // The options view: every instrument with its polling, registration, plot, print and
-// lost-link options and the next due times. Every repaint draws it whole, from texts kept
-// until a signal (or a new date format) makes them stale.
+// lost-link options and the next due times. Every repaint draws it whole, from texts and an
+// extent brought up to date when the document's signals arrive, never while painting.
 
 #include <QFont>
 #include <QString>
@@ -25,6 +25,8 @@ namespace Velmara {
 class VlxDoc;
 
 class OptView : public ScrollView {
+  Q_OBJECT
+
  public:
   explicit OptView(VlxDoc& doc, QWidget* parent = nullptr);
   ~OptView() override;
@@ -51,7 +53,8 @@ class OptView : public ScrollView {
     std::array<int, kOptColumns> widths_{};
   };
 
-  void Refresh();  // what is stale: the rows, the layout
+  // Computes what is stale: the rows, the layout, the extent; true when anything changed.
+  bool Refresh();
   void Compute(Row& row);
   int Width(const std::wstring& text);
   void DrawTexts(QPainter& painter, const std::array<QString, kOptColumns>& texts, int top) const;

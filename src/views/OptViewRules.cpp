@@ -52,13 +52,9 @@ OptLayout OptLayoutOf(const TextMeasure& measure, const std::array<int, kOptColu
   OptLayout layout;
   layout.pitch_ = RowPitch(measure.xgyHeight_);
   const int gap = measure.xWidth_;
-  for (std::size_t i = 0; i < kOptColumns; ++i) {
+  for (std::size_t i = 0; i < kOptColumns; ++i)
     layout.anchors_[i] = ColumnAnchor(OptColumns()[i].position_, measure.xWidth_);
-    // Never left of the column before, which may have moved.
-    if (i > 0)
-      layout.anchors_[i] = std::max(layout.anchors_[i],
-                                    layout.anchors_[i - 1] + (widest[i - 1] > 0 ? widest[i - 1] + gap : 0));
-  }
+  SpreadAnchors(layout.anchors_, widest, gap);
   layout.width_ = ColumnAnchor(kOptWidthPosition, measure.xWidth_);
   if (widest.back() > 0) layout.width_ = std::max(layout.width_, layout.anchors_.back() + widest.back() + gap);
   return layout;

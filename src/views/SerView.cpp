@@ -28,8 +28,6 @@ namespace Velmara {
 
 namespace {
 
-constexpr int kLeftMargin = 10;
-constexpr int kTraceGap = 40;  // between a raw line and its decoded trace
 const QColor kTraceColour(0, 0, 160);
 
 }  // namespace
@@ -42,6 +40,7 @@ SerView::SerView(VlxDoc& doc, QWidget* parent) : ScrollView(parent), doc_(doc) {
     cursor_ = SerCursorOf(doc_.SerialLines().Size());
     started_ = doc_.SerialLines().Started();
   }
+  MeasureLines();
   UpdateExtent();
   connection_ = doc_.Connect([this](int address, DocSignal signal) {
     OnObjectThread(this, [this, address, signal] { OnSignal(address, signal); });
@@ -87,7 +86,8 @@ void SerView::OnSignal(int address, DocSignal signal) {
   if (reaction.message_) ShowFrameStatus(this, doc_, message);
   if (reaction.remeasure_) {
     Measure();
-    widest_ = 0;
+    MeasureLines();
+    UpdateExtent();
   }
   if (reaction.serialRestart_ && doc_.IsOpen()) cursor_ = SerRestart(cursor_, doc_.SerialLines().Size());
   if (reaction.serialGrowth_ && doc_.IsOpen() && doc_.SerialLines().Size() < cursor_.known_) {
@@ -103,7 +103,7 @@ void SerView::OnSignal(int address, DocSignal signal) {
 void SerView::Restart() {
   cursor_ = SerCursorOf(doc_.SerialLines().Size());
   started_ = doc_.SerialLines().Started();
-  widest_ = 0;
+  MeasureLines();
   UpdateExtent();
   viewport()->update();
 }
@@ -146,6 +146,7 @@ void SerView::Grow(DocSignal signal) {
   const int across = horizontalScrollBar()->value();
   const QSize size = viewport()->size();
   growing_ = true;
+  Widen(growth.fresh_);
   UpdateExtent();
   seen.maxAfter_ = bar->maximum();
   const SerAppendRepaint repaint = SerAppendRepaintOf(seen);
@@ -160,10 +161,23 @@ void SerView::Grow(DocSignal signal) {
     viewport()->update(QRect(0, repaint.top_, viewport()->width(), repaint.bottom_ - repaint.top_));
 }
 
+void SerView::Widen(SerRows rows) {
+  if (!doc_.IsOpen()) return;
+  const auto width = [this](const std::wstring& text, bool trace) {
+    return TextExtentUnits(trace ? traceFont_ : font_, Q(text)).width();
+  };
+  widest_ = std::max(widest_, SerWidestLine(doc_.SerialLines(), rows, trace_, width));
+}
+
+void SerView::MeasureLines() {
+  widest_ = 0;
+  if (doc_.IsOpen()) Widen({0, doc_.SerialLines().Size()});
+}
+
 void SerView::UpdateExtent() {
   const std::size_t held = doc_.IsOpen() ? doc_.SerialLines().Size() : 0;
   const int dpiY = viewport()->logicalDpiY();
-  const QSizeF size(widest_ + kLeftMargin, PixelsToUnits(SerGridHeight(ScreenGrid(), held), dpiY));
+  const QSizeF size(SerDrawingWidth(widest_), PixelsToUnits(SerGridHeight(ScreenGrid(), held), dpiY));
   // Whoever changes what the rows show repaints it; a new extent alone changes no pixel.
   if (size != ContentSize()) ResizeContent(size);
 }
@@ -181,29 +195,25 @@ SerRows SerView::VisibleRows() const {
 void SerView::SetTraceShown(bool shown) {
   if (trace_ == shown) return;
   trace_ = shown;
-  widest_ = 0;
+  MeasureLines();
+  UpdateExtent();
   viewport()->update();
 }
 
-int SerView::DrawLine(QPainter& painter, std::size_t index, double top) const {
+void SerView::DrawLine(QPainter& painter, std::size_t index, double top) const {
   const std::wstring& line = doc_.SerialLines().Line(index);
   const QString raw = Q(line);
   painter.setFont(font_);
-  DrawTextUnits(painter, QPointF(kLeftMargin, top), raw);
-  double width = TextExtentUnits(font_, raw).width();
-  if (trace_) {
-    const std::wstring decoded = TraceText(DecodeTraceLine(line));
-    if (!decoded.empty()) {
-      const QString text = Q(decoded);
-      painter.save();
-      painter.setFont(traceFont_);
-      painter.setPen(kTraceColour);
-      DrawTextUnits(painter, QPointF(kLeftMargin + width + kTraceGap, top), text);
-      painter.restore();
-      width += kTraceGap + TextExtentUnits(traceFont_, text).width();
-    }
-  }
-  return static_cast<int>(std::ceil(width));
+  DrawTextUnits(painter, QPointF(kSerLeftMargin, top), raw);
+  if (!trace_) return;
+  const std::wstring decoded = TraceText(DecodeTraceLine(line));
+  if (decoded.empty()) return;
+  painter.save();
+  painter.setFont(traceFont_);
+  painter.setPen(kTraceColour);
+  DrawTextUnits(painter, QPointF(kSerLeftMargin + TextExtentUnits(font_, raw).width() + kSerTraceGap, top),
+                Q(decoded));
+  painter.restore();
 }
 
 void SerView::OnDraw(QPainter& painter, const UnitRect& clip) {
@@ -219,13 +229,8 @@ void SerView::OnDraw(QPainter& painter, const UnitRect& clip) {
   // A neighbour's glyphs may reach into the clip: draw them too, as a full repaint would.
   rows.first_ = rows.first_ > 0 ? rows.first_ - 1 : 0;
   rows.end_ = std::min(held, rows.end_ + 1);
-  int widest = widest_;
   for (std::size_t r = rows.first_; r < rows.end_; ++r)
-    widest = std::max(widest, DrawLine(painter, r, -PixelsToUnits(SerRowTop(screen, r), dpiY)));
-  if (widest > widest_) {
-    widest_ = widest;
-    UpdateExtent();
-  }
+    DrawLine(painter, r, -PixelsToUnits(SerRowTop(screen, r), dpiY));
 }
 
 int SerView::PageCount(const QSizeF& pageUnits) {

@@ -23,6 +23,8 @@ namespace Velmara {
 class VlxDoc;
 
 class SerView : public ScrollView {
+  Q_OBJECT
+
  public:
   explicit SerView(VlxDoc& doc, QWidget* parent = nullptr);
   ~SerView() override;
@@ -41,7 +43,6 @@ class SerView : public ScrollView {
   void SetTraceShown(bool shown);
   bool TraceShown() const { return trace_; }
   const SerCursor& Cursor() const { return cursor_; }
-  int LineHeight() const { return lineHeight_; }
   // The rows on screen, whole pixels apart.
   SerRowGrid ScreenGrid() const;
   // The ring lines the viewport shows now.
@@ -63,9 +64,13 @@ class SerView : public ScrollView {
   void Grow(DocSignal signal);
   void Restart();  // after the text was cleared
   void ShowNewest();
+  // Widens the drawing for the ring lines `rows` when one is wider than any before.
+  void Widen(SerRows rows);
+  // Measures every line held again from nothing: a new font, trace or text.
+  void MeasureLines();
   void UpdateExtent();
-  // Draws line `index` of the ring with its top at y; its width in units.
-  int DrawLine(QPainter& painter, std::size_t index, double top) const;
+  // Draws line `index` of the ring with its top at y.
+  void DrawLine(QPainter& painter, std::size_t index, double top) const;
 
   VlxDoc& doc_;
   QFont font_;
@@ -73,7 +78,7 @@ class SerView : public ScrollView {
   int lineHeight_ = 40;
   SerCursor cursor_;
   std::uint64_t started_ = 0;  // lines the ring had started at the last update
-  int widest_ = 0;
+  int widest_ = 0;  // of the lines measured, 0.1 mm
   bool trace_ = false;
   bool growing_ = false;  // the growth moves the drawn pixels itself, not the scroll bar
   boost::signals2::scoped_connection connection_;

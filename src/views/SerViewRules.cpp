@@ -7,6 +7,7 @@
 
 #include "base/Utf8.hpp"
 #include "views/PrintRules.hpp"
+#include "views/SerTrace.hpp"
 
 namespace Velmara {
 
@@ -125,6 +126,20 @@ SerAppendRepaint SerAppendRepaintOf(const SerAppendView& view) {
     r.bottom_ = static_cast<int>(bottom);
   }
   return r;
+}
+
+int SerWidestLine(const SerialText& text, SerRows rows, bool trace, const SerTextWidth& width) {
+  double widest = 0;
+  for (std::size_t r = rows.first_; r < std::min(rows.end_, text.Size()); ++r) {
+    const std::wstring& line = text.Line(r);
+    double drawn = width(line, false);
+    if (trace) {
+      const std::wstring decoded = TraceText(DecodeTraceLine(line));
+      if (!decoded.empty()) drawn += kSerTraceGap + width(decoded, true);
+    }
+    widest = std::max(widest, drawn);
+  }
+  return static_cast<int>(std::ceil(widest));
 }
 
 SerPrint SerPrintOf(std::size_t held, int printableHeight) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "document/SerialText.hpp"
@@ -102,6 +103,18 @@ struct SerAppendRepaint {
   bool operator==(const SerAppendRepaint&) const = default;
 };
 SerAppendRepaint SerAppendRepaintOf(const SerAppendView& view);
+
+inline constexpr int kSerLeftMargin = 10;
+inline constexpr int kSerTraceGap = 40;  // between a raw line and its decoded trace
+
+// The width in 0.1 mm of a text in the view's font; `trace` for a decoded trace, which is
+// drawn in italics.
+using SerTextWidth = std::function<double(const std::wstring& text, bool trace)>;
+// The widest of the rows `rows` as drawn, in 0.1 mm rounded up: the raw line and, when
+// `trace` is on and the line holds records, its decoded trace a gap after it. 0 for none.
+int SerWidestLine(const SerialText& text, SerRows rows, bool trace, const SerTextWidth& width);
+// The drawing's width for its widest line.
+inline int SerDrawingWidth(int widest) { return kSerLeftMargin + widest; }
 
 struct SerPrint {
   int linesPerPage_ = 0;

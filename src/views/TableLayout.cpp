@@ -21,8 +21,10 @@ int TableScrollHeight(std::size_t rows, int pitch) {
 }
 
 void SpreadAnchors(std::span<int> anchors, std::span<const int> widest, int gap) {
-  for (std::size_t i = 1; i < anchors.size() && i - 1 < widest.size(); ++i)
-    if (widest[i - 1] > 0) anchors[i] = std::max(anchors[i], anchors[i - 1] + widest[i - 1] + gap);
+  for (std::size_t i = 1; i < anchors.size(); ++i) {
+    const int before = i - 1 < widest.size() ? widest[i - 1] : 0;
+    anchors[i] = std::max(anchors[i], anchors[i - 1] + (before > 0 ? before + gap : 0));
+  }
 }
 
 }  // namespace Velmara

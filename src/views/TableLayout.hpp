@@ -23,8 +23,8 @@ int RowTop(int k, int pitch);
 int TableScrollHeight(std::size_t rows, int pitch);
 
 // Moves each anchor right until it sits one gap past the widest text of the column before
-// it (which may have moved too), so that no text runs into the next column. widest: one
-// width per column in 0.1 mm, 0 for a column not measured.
+// it (which may have moved too), so that no text runs into the next column, and never left
+// of the anchor before it. widest: one width per column in 0.1 mm, 0 for a column not measured.
 void SpreadAnchors(std::span<int> anchors, std::span<const int> widest, int gap);
 
 struct Extent {

@@ -11,31 +11,23 @@ namespace VL = Velmara;
 TEST(GraphLayout, RowPositionsStepByTheSinglePrecisionShare) {
   struct Case {
     std::size_t n;
-    std::wstring text;
     std::vector<double> positions;
   };
   const Case cases[] = {
-      {1, L"1.0 ", {1.0, 0}},
-      {3, L"1.0 0.6834 0.3668 ", {1.0, 0.6834, 0.3668, 0}},
-      {5, L"1.0 0.8101 0.6202 0.4303 0.2404 ", {1.0, 0.8101, 0.6202, 0.4303, 0.2404, 0}},
+      {1, {1.0, 0}},
+      {3, {1.0, 0.6834, 0.3668, 0}},
+      {5, {1.0, 0.8101, 0.6202, 0.4303, 0.2404, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
 
-    EXPECT_EQ(VL::GraphRowPositionsText(c.n), c.text);
     const std::vector<double> positions = VL::GraphRowPositions(c.n);
     ASSERT_EQ(positions.size(), c.positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) EXPECT_DOUBLE_EQ(positions[i], c.positions[i]);
   }
-  const std::wstring twenty = VL::GraphRowPositionsText(20);  // step 474
-  EXPECT_EQ(twenty.substr(twenty.size() - 14), L"0.1468 0.0994 ");
-  EXPECT_DOUBLE_EQ(VL::GraphRowPositions(20)[19], 0.0994);
-}
-
-TEST(GraphLayout, LayoutTextStacksOneRowPerStrip) {
-  EXPECT_EQ(VL::GraphLayoutText(3),
-            L"<layout> <matrix nrows=\"3\"  ypos=\"1.0 0.6834 0.3668  0\"> <child index=\"1\"> "
-            L"<matrix ncols=\"1\"  xpos=\"0 1\"/> </child> </matrix> </layout>");
+  const std::vector<double> twenty = VL::GraphRowPositions(20);  // step 474
+  EXPECT_DOUBLE_EQ(twenty[18], 0.1468);
+  EXPECT_DOUBLE_EQ(twenty[19], 0.0994);
 }
 
 TEST(GraphLayout, RowStretchGivesTheBottomStripTheRoomOfTheTimeAxis) {
@@ -48,7 +40,7 @@ TEST(GraphLayout, RowStretchGivesTheBottomStripTheRoomOfTheTimeAxis) {
   EXPECT_NEAR(std::accumulate(stretch.begin(), stretch.end(), 0.0), 1.0, 1e-12);
 }
 
-TEST(GraphLayout, OnlyTheTopStripShowsTheTitleAndOnlyTheBottomOneTheTimeAxis) {
+TEST(GraphLayout, OnlyTheBottomStripShowsTheTimeAxis) {
   VL::GraphPlot plot;
   plot.title_ = L"Cella da 1 a 2";
   for (const wchar_t* label : {L"T", L"H", L"P"}) plot.strips_.push_back({L"", label, {}});
@@ -56,16 +48,11 @@ TEST(GraphLayout, OnlyTheTopStripShowsTheTitleAndOnlyTheBottomOneTheTimeAxis) {
 
   const VL::GraphLayout layout = VL::LayoutOf(plot, L"Time");
 
-  EXPECT_EQ(layout.rootName_, L"Velmara Plot");
-  EXPECT_EQ(layout.layoutText_, VL::GraphLayoutText(3));
   EXPECT_EQ(layout.title_, L"Cella da 1 a 2");
   EXPECT_EQ(layout.timeLabel_, L"Time");
   ASSERT_EQ(layout.strips_.size(), 3u);
   EXPECT_EQ(layout.strips_[2].name_, L"My Child 2");
   EXPECT_EQ(layout.strips_[1].label_, L"H");
-  EXPECT_TRUE(layout.strips_[0].showTitle_);
-  EXPECT_FALSE(layout.strips_[1].showTitle_);
-  EXPECT_FALSE(layout.strips_[2].showTitle_);
   EXPECT_FALSE(layout.strips_[0].showTimeAxis_);
   EXPECT_FALSE(layout.strips_[1].showTimeAxis_);
   EXPECT_TRUE(layout.strips_[2].showTimeAxis_);

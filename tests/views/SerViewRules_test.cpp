@@ -244,3 +244,40 @@ TEST(SerialFile, ProposedNameCarriesTheLocalTime) {
 
 }  // namespace
 }  // namespace Velmara
+
+namespace Velmara {
+namespace {
+
+struct WidestCase {
+  const char* what;
+  SerRows rows;
+  bool trace;
+  int widest;  // past 10 units for each prefix character; -1: no line at all
+};
+
+class SerWidestTable : public ::testing::TestWithParam<WidestCase> {};
+
+// Raw text 10 units a character and a bit, so that the width rounds up; every trace 500.
+TEST_P(SerWidestTable, TheWidestLineAsDrawn) {
+  SerialText text;
+  text.Append(std::wstring(L"ab\n:02180184000F52\n") + std::wstring(30, L'x'), 0);
+  ASSERT_EQ(text.Size(), 3u);
+  const int prefix = static_cast<int>(text.Line(0).size()) - 2;
+  const SerTextWidth width = [](const std::wstring& t, bool trace) { return trace ? 500 : t.size() * 10 + 0.5; };
+
+  const int widest = SerWidestLine(text, GetParam().rows, GetParam().trace, width);
+
+  EXPECT_EQ(widest, GetParam().widest < 0 ? 0 : prefix * 10 + GetParam().widest) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerWidestTable,
+    ::testing::Values(WidestCase{"the longest raw line", {0, 3}, false, 301},
+                      WidestCase{"a record line with its trace a gap after it", {0, 3}, true, 150 + 40 + 500 + 1},
+                      WidestCase{"a line without records shows no trace", {2, 3}, true, 301},
+                      WidestCase{"only the rows asked", {0, 2}, false, 151},
+                      WidestCase{"rows past the lines held", {2, 9}, false, 301},
+                      WidestCase{"no row", {1, 1}, true, -1}));
+
+}  // namespace
+}  // namespace Velmara
