@@ -29,7 +29,7 @@ TEST_P(OptViewCache, ComputesAgainOnlyWhatAChangeMadeStale) {
   view.resize(900, 400);
   view.show();
   QApplication::processEvents();
-  QApplication::processEvents();  // the first drawing sets the extent, which repaints
+  QApplication::processEvents();  // the first drawing, with the extent set beforehand
   ASSERT_EQ(view.RowsComputed(), 10u);
 
   GetParam().change(*doc_);
