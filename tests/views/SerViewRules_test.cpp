@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "ViewsFixture.hpp"
 #include "base/Utf8.hpp"
 #include "document/SerialText.hpp"
 #include "views/SerViewRules.hpp"
@@ -255,7 +256,8 @@ struct WidestCase {
   int widest;  // past 10 units for each prefix character; -1: no line at all
 };
 
-class SerWidestTable : public ::testing::TestWithParam<WidestCase> {};
+// The trace's texts come from the catalogue.
+class SerWidestTable : public Test::ViewsCatalogue, public ::testing::WithParamInterface<WidestCase> {};
 
 // Raw text 10 units a character and a bit, so that the width rounds up; every trace 500.
 TEST_P(SerWidestTable, TheWidestLineAsDrawn) {
