@@ -97,6 +97,10 @@ GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
   const PrintJobPaint print = [this](QPrinter& printer) { return PrintTo(printer); };
   On(StdCmd::kFilePrint, [this, print] { PrintWithDialog(this, PrintTitle(), print); });
   On(StdCmd::kFilePrintPreview, [this, print] { PrintPreview(this, PrintTitle(), print); });
+  // Without a plot there is nothing to print: the commands grey instead of asking for a file
+  // and then writing none.
+  for (int id : {StdCmd::kFilePrint, StdCmd::kFilePrintPreview})
+    OnUpdate(id, [this](CommandState& state) { state.enabled_ = canvas_->HasPlot(); });
   Retitle();
   if (hooks_.status_) hooks_.status_(QString());
   if (!state_.PrintOnly()) AskRefresh();

@@ -292,6 +292,29 @@ TEST_F(GphViewTest, PrintAndPreviewCommandsPrintThePlotUnderTheViewsTitle) {
   EXPECT_FALSE(view.State().Busy());
 }
 
+// A period without readings has no plot to print: File Print and Print Preview grey.
+TEST_F(GphViewTest, PrintCommandsGreyWithoutAPlot) {
+  struct Case {
+    const char* what;
+    int samples;
+    bool printable;
+  };
+  const Case cases[] = {{"readings in the period", 9, true}, {"no readings in the period", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_.samples = c.samples;
+    VL::GphView view({7, kT - kWeek, kT, false, false}, doc_.Hooks());
+    view.show();
+    QApplication::processEvents();
+
+    for (int id : {VL::StdCmd::kFilePrint, VL::StdCmd::kFilePrintPreview}) {
+      VL::CommandState state;
+      ASSERT_TRUE(view.OnUpdateCommand(id, state));
+      EXPECT_EQ(state.enabled_, c.printable) << id;
+    }
+  }
+}
+
 TEST_F(GphViewTest, AFailureWhileDrawingIsLoggedAndClosesTheView) {
   VL::GphViewHooks hooks = doc_.Hooks();
   hooks.readHistory_ = [](int, long, long) -> VL::HistoryData { throw std::runtime_error("disk gone"); };
