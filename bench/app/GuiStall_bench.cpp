@@ -4,7 +4,10 @@
 // view on, and a plot update of every view every few seconds, as the scheduler gives it.
 // A probe timer fires every 5 ms; its lateness is the stall. Prints the largest stall and
 // the 99th percentile. Goal: largest under 50 ms, 99th percentile under 16 ms.
+// The line alone gives the serial view a few lines a second; a timer adds LINES a second
+// more, as a busier line would.
 //   bench_guistall [SECONDS (default 20)] [DAYS of log per instrument (default 3)] [VIEWS (default 254)]
+//                  [LINES a second added to the serial view (default 100)]
 // VIEWS 0 gives the machine's own stall with the line polled and nothing drawn, for scale.
 
 #include <QCoreApplication>
@@ -45,6 +48,7 @@
 #include "serial/sim/SimEngine.hpp"
 #include "serial/sim/SimLink.hpp"
 #include "views/GphView.hpp"
+#include "views/GraphCanvas.hpp"
 
 namespace {
 
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   const int days = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   const int views = argc > 3 ? std::clamp(std::atoi(argv[3]), 0, kInstruments) : kInstruments;
+  const int serialRate = argc > 4 ? std::clamp(std::atoi(argv[4]), 0, 1000) : 100;
 
   const fs::path dir = fs::temp_directory_path() / ("nv_guistall_" + std::to_string(::getpid()));
   fs::create_directories(dir / "home");
@@ -159,14 +164,37 @@ int main(int argc, char** argv) {
     longestSignal = std::max(longestSignal, static_cast<double>(signal.nsecsElapsed()) / 1e6);
     ++updates;
   });
+  // The serial view's extra lines, ten milliseconds apart at 100 a second.
+  long serialLines = 0;
+  QTimer serialFeed;
+  serialFeed.setTimerType(Qt::PreciseTimer);
+  if (serialRate > 0) serialFeed.setInterval(1000 / serialRate);
+  QObject::connect(&serialFeed, &QTimer::timeout, [&] {
+    app.Document()->Doc().SerialTroubleshootText(L"Tx: 1B 30 31 52 30 30 32 38 03 bench line " +
+                                                   std::to_wstring(++serialLines) + L"\n");
+  });
+  // The replots done, to show the views really draw while the probe runs.
+  long replots = 0;
+  int viewCount = 0;
+  for (MdiChildFrame* child : app.Frame().Children())
+    if (auto* v = qobject_cast<GphView*>(child->View())) {
+      ++viewCount;
+      QObject::connect(&v->Canvas(), &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    }
   probeClock.start();
   due = kProbeMs * 1'000'000LL;
   probe.start();
   plotUpdate.start();
-  QTimer::singleShot(seconds * 1000, [] { QCoreApplication::quit(); });
+  if (serialRate > 0) serialFeed.start();
+  // The timers stop before the loop ends: the program's own shutdown waits for the line in
+  // a loop of its own, which is not the windows' stall.
+  QTimer::singleShot(seconds * 1000, [&] {
+    probe.stop();
+    plotUpdate.stop();
+    serialFeed.stop();
+    QCoreApplication::quit();
+  });
   QCoreApplication::exec();
-  probe.stop();
-  plotUpdate.stop();
 
   std::sort(lateness.begin(), lateness.end());
   const auto at = [&](double q) {
@@ -176,7 +204,9 @@ int main(int argc, char** argv) {
               " (goal max < 50 ms, p99 < 16 ms)\n",
               kProbeMs, seconds, updates, lateness.size(), lateness.empty() ? 0.0 : lateness.back(), at(0.99),
               at(0.5));
-  std::printf("the plot update signal itself took at most %.1f ms\n", longestSignal);
+  std::printf("the plot update signal itself took at most %.1f ms; %ld replots of %d views; %ld lines added to the"
+              " serial view\n",
+              longestSignal, replots, viewCount, serialLines);
   std::fflush(stdout);
   app.ExitInstance();
   return 0;
