@@ -91,6 +91,26 @@ void ReadWholeLogOneThread(benchmark::State& state) {
 }
 BENCHMARK(ReadWholeLogOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Parsing alone: the same lines streamed to a sink that keeps nothing.
+void StreamWholeLogDiscard(benchmark::State& state) {
+  LogFixture& f = Fixture();
+  if (!f.error.empty()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  struct Discard : VL::HistorySink {
+    double sum = 0;
+    void Sample(long t, const double* v) override { sum += static_cast<double>(t) + v[0]; }
+  };
+  for (auto _ : state) {
+    Discard sink;
+    std::vector<std::wstring> labels;
+    VL::StreamHistory(f.params, {}, f.file, kStart, kEnd, true, labels, sink, VL::HistoryScan::FromStart);
+    benchmark::DoNotOptimize(sink.sum);
+  }
+}
+BENCHMARK(StreamWholeLogDiscard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void ReadLastWeek(benchmark::State& state) { Read(state, kEnd - 7 * 86400, kEnd); }
 BENCHMARK(ReadLastWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -401,6 +401,17 @@ class LogReader {
   std::vector<double> decoded_;
 };
 
+// Series of a long log fill hundreds of megabytes: large pages spare one page fault per
+// 4 KiB, which costs more than decoding the lines.
+template <class T>
+void AdviseHugePages(const std::vector<T>& v) {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto first = reinterpret_cast<std::uintptr_t>(v.data());
+  const std::uintptr_t begin = (first + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (first + v.capacity() * sizeof(T)) & ~(kHuge - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Gathers the lines into a HistoryData.
 class GatherSink : public HistorySink {
  public:
@@ -420,17 +431,6 @@ class GatherSink : public HistorySink {
   }
 
  private:
-  // Series of a long log fill hundreds of megabytes: large pages spare one page fault per
-  // 4 KiB, which costs more than decoding the lines.
-  template <class T>
-  static void AdviseHugePages(const std::vector<T>& v) {
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    const auto first = reinterpret_cast<std::uintptr_t>(v.data());
-    const std::uintptr_t begin = (first + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t end = (first + v.capacity() * sizeof(T)) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
-
   HistoryData& out_;
 };
 
@@ -784,6 +784,90 @@ bool FeedMapped(const char* base, std::uint64_t begin, std::uint64_t end, LogRea
   return true;
 }
 
+// fn(k) for every k below n, taken in turn by up to threads threads, this one included;
+// the first exception thrown is thrown again here once all have ended.
+template <class Fn>
+void RunParts(std::size_t n, unsigned threads, const Fn& fn) {
+  std::atomic<std::size_t> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  const auto take = [&] {
+    for (std::size_t k = next++; k < n; k = next++) try {
+        fn(k);
+      } catch (...) {
+        const std::lock_guard lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+      }
+  };
+  std::vector<std::thread> workers;
+  for (std::size_t w = 1; w < std::min<std::size_t>(n, std::max(threads, 2U)); ++w) workers.emplace_back(take);
+  take();
+  for (std::thread& w : workers) w.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// The line feeds of [p, end), sixteen bytes at a time: one memchr per line cost as much
+// as the rest of this pass.
+std::size_t LineFeeds(const char* p, const char* end) {
+  std::size_t count = 0;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, feed)))));
+  }
+#endif
+  for (; p < end; ++p) count += *p == '\n' ? 1 : 0;
+  return count;
+}
+
+// The lines of [p, end), the last one counted whether or not a line feed ends it.
+std::size_t LineCount(const char* p, const char* end) {
+  if (p == end) return 0;
+  return LineFeeds(p, end) + (end[-1] == '\n' ? 0 : 1);
+}
+
+// Sizes a series for n samples, asking for large pages before they are touched.
+template <class T>
+void MakeRoom(std::vector<T>& v, std::size_t n) {
+  v.reserve(n);
+  AdviseHugePages(v);
+  v.resize(n);
+}
+
+// Writes a part's samples into its slot of series already sized for every part.
+class PlacedSink : public HistorySink {
+ public:
+  PlacedSink(HistoryData& out, std::size_t at, std::size_t room) : out_(out), at_(at), room_(room) {}
+  void Begin(std::size_t series) override {
+    if (out_.values_.size() != series) out_.values_.assign(series, {});
+    columns_.clear();
+    if (room_ == 0) return;
+    for (auto& v : out_.values_) columns_.push_back(v.data() + at_);
+    times_ = out_.times_.data() + at_;
+  }
+  void Sample(long sinceFrom, const double* values) override {
+    if (taken_ == room_) {
+      overflowed_ = true;
+      return;
+    }
+    times_[taken_] = sinceFrom;
+    for (double* column : columns_) column[taken_] = *values++;
+    ++taken_;
+  }
+  std::size_t Taken() const { return taken_; }
+  bool Overflowed() const { return overflowed_; }
+
+ private:
+  HistoryData& out_;
+  std::size_t at_;
+  std::size_t room_;
+  std::vector<double*> columns_;
+  long* times_ = nullptr;
+  std::size_t taken_ = 0;
+  bool overflowed_ = false;
+};
+
 // ReadHistory over a long regular log split at line starts among the hardware threads.
 // Each part is read as if nothing came before it; joined in order, a part's leading
 // samples not later than the last sample kept before it are dropped, and that gives what
@@ -846,54 +930,82 @@ bool ReadParallel(const ParList& typeParams, const std::vector<HistorySeries>& s
   borders.push_back(size);
   const std::size_t n = borders.size() - 1;
 
-  const std::optional<long> lastTime = LastTime(fd, size);
-  std::vector<HistoryData> results(n);
-  std::vector<char> stopped(n, 0);
-  std::vector<std::exception_ptr> failures(n);
-  const auto readPart = [&](std::size_t k) {
-    try {
-      HistoryData& into = k == 0 ? out : results[k];
-      GatherSink sink(into);
-      std::vector<std::wstring> labels;
-      LogReader reader(typeParams, series, from, to, allReadings, labels, sink);
-      // The first part's guess sizes the series for the whole log: the others join them.
-      reader.SetFileShape(k == 0 ? size : borders[k + 1], lastTime);
-      stopped[k] = FeedMapped(base, borders[k], borders[k + 1], reader) ? 0 : 1;
-      if (k == 0) out.labels_ = std::move(labels);
-    } catch (...) {
-      failures[k] = std::current_exception();
-    }
-  };
-  {
-    // Parts are taken in turn by one thread per hardware thread, this one included.
-    std::atomic<std::size_t> nextPart{1};
-    const auto takeParts = [&] {
-      for (std::size_t k = nextPart++; k < n; k = nextPart++) readPart(k);
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t w = 1; w < std::min<std::size_t>(n, std::max(threads, 2U)); ++w) workers.emplace_back(takeParts);
-    readPart(0);
-    takeParts();
-    for (std::thread& w : workers) w.join();
-  }
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+  // Every part's samples go straight to their place in the series, a slot a part as long
+  // as its lines: joining separate parts afterwards cost as much as reading them.
+  std::vector<std::size_t> lines(n, 0);
+  RunParts(n, threads, [&](std::size_t k) { lines[k] = LineCount(base + borders[k], base + borders[k + 1]); });
+  std::vector<std::size_t> slot(n + 1, 0);
+  for (std::size_t k = 0; k < n; ++k) slot[k + 1] = slot[k] + lines[k];
+  const std::size_t total = slot[n];
 
-  // The time to beat, as seconds after from; the first part's reader started from 0.
-  long last = out.times_.empty() ? 0 : from + out.times_.back();
+  // The selected series, as a reader gives them; then room for every line, made by the
+  // threads a series each so that the pages are touched in parallel.
+  {
+    PlacedSink none(out, 0, 0);
+    LogReader labelsOnly(typeParams, series, from, to, allReadings, out.labels_, none);
+  }
+  const std::size_t columns = out.values_.size();
+  RunParts(columns + 1, threads, [&](std::size_t j) {
+    if (j == columns)
+      MakeRoom(out.times_, total);
+    else
+      MakeRoom(out.values_[j], total);
+  });
+
+  std::vector<std::size_t> taken(n, 0);
+  std::vector<char> stopped(n, 0);
+  std::vector<char> overflowed(n, 0);
+  RunParts(n, threads, [&](std::size_t k) {
+    PlacedSink sink(out, slot[k], lines[k]);
+    std::vector<std::wstring> unused;
+    LogReader reader(typeParams, series, from, to, allReadings, unused, sink);
+    stopped[k] = FeedMapped(base, borders[k], borders[k + 1], reader) ? 0 : 1;
+    taken[k] = sink.Taken();
+    overflowed[k] = sink.Overflowed() ? 1 : 0;
+  });
+  // Cannot happen (a line gives one sample at most); the one reader is the sure way.
+  if (std::find(overflowed.begin(), overflowed.end(), 1) != overflowed.end()) {
+    out = HistoryData{};
+    return false;
+  }
+
+  // The join: a part's leading samples not later than the last kept before it are dropped,
+  // and the rest close up behind the kept ones.
+  struct Move {
+    std::size_t from, to, count;
+  };
+  std::vector<Move> moves;
+  std::size_t kept = taken[0];
+  long last = kept == 0 ? 0 : from + out.times_[kept - 1];
   bool done = stopped[0] != 0;
   for (std::size_t k = 1; k < n && !done; ++k) {
-    const HistoryData& part = results[k];
+    const long* times = out.times_.data() + slot[k];
     std::size_t skip = 0;
-    while (skip < part.times_.size() && from + part.times_[skip] <= last) ++skip;
-    if (skip < part.times_.size()) {
-      out.times_.insert(out.times_.end(), part.times_.begin() + static_cast<std::ptrdiff_t>(skip), part.times_.end());
-      for (std::size_t j = 0; j < out.values_.size(); ++j)
-        out.values_[j].insert(out.values_[j].end(), part.values_[j].begin() + static_cast<std::ptrdiff_t>(skip),
-                              part.values_[j].end());
-      last = from + part.times_.back();
+    while (skip < taken[k] && from + times[skip] <= last) ++skip;
+    if (skip < taken[k]) {
+      const std::size_t count = taken[k] - skip;
+      if (slot[k] + skip != kept) moves.push_back({slot[k] + skip, kept, count});
+      kept += count;
+      last = from + times[taken[k] - 1];
     }
     done = stopped[k] != 0;
+  }
+  if (!moves.empty())
+    RunParts(columns + 1, threads, [&](std::size_t j) {
+      for (const Move& m : moves) {
+        if (j == columns)
+          std::memmove(out.times_.data() + m.to, out.times_.data() + m.from, m.count * sizeof(long));
+        else
+          std::memmove(out.values_[j].data() + m.to, out.values_[j].data() + m.from, m.count * sizeof(double));
+      }
+    });
+  // A period that leaves out much of the log gives the spare room back.
+  const bool shrink = kept < total - total / 4;
+  out.times_.resize(kept);
+  if (shrink) out.times_.shrink_to_fit();
+  for (auto& v : out.values_) {
+    v.resize(kept);
+    if (shrink) v.shrink_to_fit();
   }
   return true;
 }
