@@ -67,6 +67,13 @@ read -r mw mh < <(size_of "$main")
 title=$(title_of "$main")
 # The program's name once, before the document's.
 case "$title" in "Norvane Monitor - plant.vlxd") pass "main window titled \"$title\"" ;; *) fail "main window titled \"$title\"" ;; esac
+# The program's own picture for the window manager, at a title bar's size at least (run
+# from where it was built, no theme holds it).
+if xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "Icon (16 x 16)"; then
+  pass "main window has the program's icon"
+else
+  fail "main window has no icon of 16 x 16"
+fi
 if [ "$mw" -le "$sw" ] && [ "$mh" -le "$sh" ] && [ "$mw" -ge $((sw / 2)) ]; then
   pass "main window ${mw}x${mh} on a ${sw}x${sh} screen"
 else

@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,17 @@ std::optional<std::wstring> Choose(QWidget* parent, const char* titleKey, const 
 }
 
 }  // namespace
+
+QIcon ProgramIcon() {
+  const QString name = QStringLiteral("example.norvane.Monitor");
+  QIcon icon = QIcon::fromTheme(name);
+  if (!icon.isNull()) return icon;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString file = QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size);
+    if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  return icon;
+}
 
 QPixmap ProgramPicture() {
   QPixmap picture(480, 240);

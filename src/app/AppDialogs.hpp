@@ -3,6 +3,7 @@
 // type and language picks, number and text inputs, font and colour, About. Each runs
 // through RunModal, so a test answers it in place of a person.
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -30,6 +31,9 @@ inline constexpr int kNotice = 1304;
 
 // The program's picture: the splash and the About box show it.
 QPixmap ProgramPicture();
+// The program's icon for its windows: the desktop theme's when installed there, else the
+// one built into the program.
+QIcon ProgramIcon();
 // The text of the About box's version field.
 QString VersionText();
 QString LegalNotice();

@@ -411,6 +411,9 @@ int RunWindowed(int argc, char** argv, const std::optional<std::string>& http,
                 const std::function<void(TheApp& app)>& started) {
   FrameworkApp qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("norvane-monitor"));
+  // Every window's picture, and the desktop file the window manager matches the program to.
+  QApplication::setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("example.norvane.Monitor"));
   // Each beep its own sound of the desktop's theme; the bell where there is none.
   SetBeepPlayer(DesktopSoundPlayer());
   if (qEnvironmentVariableIsSet("NORVANE_UNATTENDED")) AnswerUnattended();

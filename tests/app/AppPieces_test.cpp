@@ -36,5 +36,17 @@ TEST(AppPieces, DocumentMenuKeepsFormatOptionsAtEditEntry14) {
 
 TEST(AppPieces, VersionTextOfTheAboutBox) { EXPECT_EQ(VersionText(), QString("doc K650B4 rev 10.01")); }
 
+// Without an installed theme icon the windows still get the program's own picture, at the
+// small size of a title bar and the large one of a task switcher.
+TEST(AppPieces, ProgramIconHasTheTitleBarAndSwitcherSizes) {
+  const QIcon icon = ProgramIcon();
+  ASSERT_FALSE(icon.isNull());
+  for (const int size : {16, 256}) {
+    const QPixmap picture = icon.pixmap(size, size);
+    EXPECT_FALSE(picture.isNull()) << size;
+    EXPECT_EQ(picture.width(), size);
+  }
+}
+
 }  // namespace
 }  // namespace Velmara
