@@ -45,15 +45,17 @@ QString TranslatedPrompt(const QString& text) {
 }
 
 QString RemoveQuestion(int address, const std::wstring& name) {
-  return QStringLiteral("Remove instrument %1 \"%2\" from the network? Its master log stays in the document's folder.")
+  return AppText("CTW_Remove_Question",
+                 "Remove instrument %1 \"%2\" from the network? Its master log stays in the document's folder.")
       .arg(address, 3, 10, QLatin1Char('0'))
       .arg(QString::fromStdWString(name));
 }
 
 QString LoginOutcomeText(bool supervisor, bool loggedIn) {
-  const QString role = supervisor ? QStringLiteral("supervisor") : QStringLiteral("user");
-  return loggedIn ? QStringLiteral("Logged in as %1.").arg(role)
-                  : QStringLiteral("Wrong password: not logged in as %1.").arg(role);
+  const QString role =
+      supervisor ? AppText("CTW_Role_Supervisor", "supervisor") : AppText("CTW_Role_User", "user");
+  return loggedIn ? AppText("CTW_Logged_In", "Logged in as %1.").arg(role)
+                  : AppText("CTW_Login_Wrong", "Wrong password: not logged in as %1.").arg(role);
 }
 
 QString ReasonText(Reason reason) {

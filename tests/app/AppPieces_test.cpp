@@ -5,6 +5,10 @@
 
 #include "app/AppDialogs.hpp"
 #include "app/AppMenus.hpp"
+#include "app/AppText.hpp"
+#include "catalogue/Dictionary.hpp"
+#include "base/ProgramFolder.hpp"
+#include "catalogue/LoadXmlResources.hpp"
 
 namespace Velmara {
 namespace {
@@ -46,6 +50,30 @@ TEST(AppPieces, ProgramIconHasTheTitleBarAndSwitcherSizes) {
     EXPECT_FALSE(picture.isNull()) << size;
     EXPECT_EQ(picture.width(), size);
   }
+}
+
+// The login outcome and the remove question speak the language of the moment.
+TEST(AppPieces, LoginAndRemoveTextsFollowTheLanguage) {
+  struct Case {
+    int language;
+    QString supervisorIn, userWrong, remove;
+  };
+  const Case cases[] = {
+      {0, "Logged in as supervisor.", "Wrong password: not logged in as user.",
+       "Remove instrument 007 \"Cold room\" from the network? Its master log stays in the document's folder."},
+      {1, "Accesso eseguito come supervisore.", "Password errata: accesso come utente non eseguito.",
+       "Togliere lo strumento 007 \"Cold room\" dalla rete? Il suo registro principale resta nella cartella del "
+       "documento."},
+  };
+  ASSERT_EQ(LoadXmlResources(ResourceFolder(), false), L"");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    SetCurrentLanguage(c.language);
+    EXPECT_EQ(LoginOutcomeText(true, true), c.supervisorIn);
+    EXPECT_EQ(LoginOutcomeText(false, false), c.userWrong);
+    EXPECT_EQ(RemoveQuestion(7, L"Cold room"), c.remove);
+  }
+  SetCurrentLanguage(0);
 }
 
 }  // namespace
