@@ -449,6 +449,14 @@ struct FollowStep {
   bool incremental;
 };
 
+// What a read another way must give: the same samples, labels and error.
+void ExpectSameHistory(const VL::HistoryData& got, const VL::HistoryData& want) {
+  EXPECT_EQ(got.times_, want.times_);
+  EXPECT_EQ(got.values_, want.values_);
+  EXPECT_EQ(got.labels_, want.labels_);
+  EXPECT_EQ(got.error_, want.error_);
+}
+
 }  // namespace
 
 // A follower's reads equal whole reads from the first line, step after step, whether they
@@ -526,10 +534,7 @@ TEST(HistoryReader, FollowedReadsEqualWholeReadsAsTheLogChanges) {
     const VL::HistoryData whole = VL::ReadHistory(params, {}, file, from, to, true, VL::HistoryScan::FromStart);
     EXPECT_EQ(follower.LastReadIncremental(), step.incremental);
     EXPECT_FALSE(whole.times_.empty());
-    EXPECT_EQ(followed.times_, whole.times_);
-    EXPECT_EQ(followed.values_, whole.values_);
-    EXPECT_EQ(followed.labels_, whole.labels_);
-    EXPECT_EQ(followed.error_, whole.error_);
+    ExpectSameHistory(followed, whole);
   }
 }
 
@@ -559,9 +564,6 @@ TEST(HistoryReader, ReadsInPartsEqualOneReader) {
           VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, 0);
       const VL::HistoryData parts =
           VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, part);
-      EXPECT_EQ(parts.times_, one.times_);
-      EXPECT_EQ(parts.values_, one.values_);
-      EXPECT_EQ(parts.labels_, one.labels_);
-      EXPECT_EQ(parts.error_, one.error_);
+      ExpectSameHistory(parts, one);
     }
 }
