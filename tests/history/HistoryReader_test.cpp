@@ -151,13 +151,13 @@ std::vector<LogCase> LogCases() {
   };
 }
 
-}  // namespace
-
-TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
+// Each case's log, read as a master log over its period, gives its times and U values and
+// no error.
+void ExpectReadsAsTabled(const std::vector<LogCase>& cases) {
   const VL::Test::TempDir dir;
   const VL::ParList params = SmallModel();
 
-  for (const LogCase& c : LogCases()) {
+  for (const LogCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto file = dir.Write("case.txt", c.log);
 
@@ -170,21 +170,15 @@ TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
   }
 }
 
+}  // namespace
+
+TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) { ExpectReadsAsTabled(LogCases()); }
+
 // The time field at the edges of a long: up to the largest time, signs, leading zeros and
 // numbers too long to fit, which make the line a damaged one.
 TEST(HistoryReader, ReadsLineTimesUpToTheLargestLong) {
-  const VL::Test::TempDir dir;
-  const VL::ParList params = SmallModel();
   const auto line = [](const std::string& time, int u) { return time + " 00:00:00 01/01/70 : " + Img(u) + "\n"; };
-  struct Case {
-    const char* name;
-    std::string log;
-    long from;
-    long to;
-    std::vector<long> times;
-    std::vector<double> u;
-  };
-  const std::vector<Case> cases = {
+  ExpectReadsAsTabled({
       {"eighteen and nineteen digits",
        line("999999999999999999", 1) + line("1000000000000000000", 2) + line("9223372036854775807", 3),
        999'999'999'999'999'990L, LONG_MAX,
@@ -202,18 +196,7 @@ TEST(HistoryReader, ReadsLineTimesUpToTheLargestLong) {
        0, 1000,
        {100, 200, 300, 400},
        {1, 2, 3, 6}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto file = dir.Write("times.txt", c.log);
-
-    const VL::HistoryData h = VL::ReadHistory(params, {{L"U", true}}, file, c.from, c.to, false);
-
-    EXPECT_EQ(h.error_, "");
-    EXPECT_EQ(h.times_, c.times);
-    ASSERT_EQ(h.values_.size(), 1u);
-    EXPECT_EQ(h.values_[0], c.u);
-  }
+  });
 }
 
 TEST(HistoryReader, SelectsPlottedSeriesOrAllReadingsWithTheirLabels) {
