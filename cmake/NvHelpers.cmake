@@ -66,3 +66,12 @@ function(nv_test name)
   file(WRITE "${environment_file}" "foreach(test IN LISTS ${name}_TESTS)\n" ${lines} "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_file}")
 endfunction()
+
+# nv_bench(NAME SOURCES ... LIBS ...): one benchmark binary, built with the rest and never
+# run by CTest. It waits for the resources, which most benchmarks load.
+function(nv_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  add_dependencies(${name} nv_resources)
+endfunction()

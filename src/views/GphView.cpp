@@ -156,17 +156,11 @@ void GphView::Show(std::uint64_t generation, long from, long to, HistoryData his
     });
     return;
   }
-  try {
+  DrawOrClose([&] {
     BuildFrom(std::move(history), from, to);
     canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
-    if (!canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
-  } catch (const std::exception& e) {
-    ErrorLog() << TimeStampText() << " Error in CPGLView::OnDraw(CDC* pDC) " << e.what() << "\n";
-    state_.SetBusy(false);
-    CloseFrame();
-    return;
-  }
-  state_.SetBusy(false);
+    return true;
+  });
 }
 
 void GphView::BuildFrom(HistoryData history, long from, long to) {
@@ -193,29 +187,34 @@ void GphView::BuildFrom(HistoryData history, long from, long to) {
 
 void GphView::Refresh() {
   if (state_.PrintOnly() || state_.SetBusy(true)) return;
-  try {
+  DrawOrClose([&] {
     const GraphViewState::Prepare p = state_.PrepareDraw(false, false, hooks_.clock_());
     if (p.rebuild_ && hooks_.startRead_) {
       // The plot, its style and its drawing follow when the history is there.
       StartRead();
-      state_.SetBusy(false);
-      return;
+      return false;
     }
     if (p.rebuild_) Rebuild();
     if (p.restyle_) {
       const WaitCursor wait;
       canvas_->ApplyStyle(StyleOf(hooks_.graphOptions_(), logicalDpiX(), false));
     }
+    return true;
+  });
+}
+
+void GphView::DrawOrClose(const std::function<bool()>& prepare) {
+  bool failed = false;
+  try {
     // A canvas not laid out yet draws when it gets its size.
-    if (!canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
+    if (prepare() && !canvas_->size().isEmpty()) canvas_->replot(QCustomPlot::rpQueuedRefresh);
   } catch (const std::exception& e) {
-    // A view that cannot draw goes away rather than show a wrong plot.
     ErrorLog() << TimeStampText() << " Error in CPGLView::OnDraw(CDC* pDC) " << e.what() << "\n";
-    state_.SetBusy(false);
-    CloseFrame();
-    return;
+    failed = true;
   }
   state_.SetBusy(false);
+  // A view that cannot draw goes away rather than show a wrong plot.
+  if (failed) CloseFrame();
 }
 
 void GphView::CloseFrame() {

@@ -86,6 +86,9 @@ class GphView : public QWidget, public CommandMap {
   void Show(std::uint64_t generation, long from, long to, HistoryData history);
   // The plot of the history read for [from, to].
   void BuildFrom(HistoryData history, long from, long to);
+  // Runs prepare and replots when it says so; either way the busy spell ends. A failure is
+  // logged and closes the view.
+  void DrawOrClose(const std::function<bool()>& prepare);
   void Retitle();
   void AskRefresh();
   void CloseFrame();

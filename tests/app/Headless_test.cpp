@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,11 +42,33 @@ fs::path InstallWithCatalogue(const fs::path& folder) {
   return error.empty() ? program : fs::path();
 }
 
-// Where a test's plant document goes: folder/plant/plant.vlxd, its folder made.
-fs::path PlantDocumentIn(const fs::path& folder) {
-  fs::create_directories(folder / "plant");
-  return folder / "plant" / "plant.vlxd";
-}
+// A plant of one instrument for the installed program, in a folder of its own: the program
+// with its catalogue, the document in plant/ with periodic reception on, its simulated
+// line, and an environment that points COM1 at the line. Error() is empty when all is ready.
+struct InstalledPlant {
+  explicit InstalledPlant(const std::vector<std::string>& moreEnv = {})
+      : program_(InstallWithCatalogue(dir_.Path())), document_(dir_ / "plant" / "plant.vlxd") {
+    // The plant is built from the catalogue: without it there is none.
+    if (program_.empty()) return;
+    fs::create_directories(document_.parent_path());
+    plant_.emplace(document_);
+    env_ = {"XDG_RUNTIME_DIR=" + dir_.Path().string(), "NORVANE_COM1=" + plant_->DevicePath()};
+    env_.insert(env_.end(), moreEnv.begin(), moreEnv.end());
+  }
+
+  std::string Error() const {
+    if (program_.empty()) return "the program or its catalogue is not installed";
+    return plant_->Error();
+  }
+
+  Velmara::Test::TempDir dir_;
+  fs::path program_;
+  fs::path document_;
+  std::optional<Velmara::Test::SimulatedPlant> plant_;
+  std::vector<std::string> env_;
+  // Fills once the program has polled the instrument and registered its readings.
+  fs::path masterLog_ = document_.parent_path() / "VL_Master_Log_0007.txt";
+};
 
 TEST(Headless, RefusesWhatItCannotRun) {
   Velmara::Test::TempDir dir;
@@ -187,72 +210,58 @@ TEST(Headless, LinesRunSideBySideButShareNothing) {
 #if NV_TEST_WINDOWED_PROGRAM
 // The windowed program keeps one instance per session; a headless line runs beside it.
 TEST(Headless, WindowedProgramKeepsItsSingleInstanceLock) {
-  Velmara::Test::TempDir dir;
-  const fs::path program = InstallWithCatalogue(dir.Path());
-  ASSERT_FALSE(program.empty());
-  const fs::path document = PlantDocumentIn(dir.Path());
-  const Velmara::Test::SimulatedPlant plant(document);
-  ASSERT_EQ(plant.Error(), "");
-  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(), "QT_QPA_PLATFORM=offscreen",
-                                        "NORVANE_UNATTENDED=1", "NORVANE_COM1=" + plant.DevicePath()};
+  const InstalledPlant f({"QT_QPA_PLATFORM=offscreen", "NORVANE_UNATTENDED=1"});
+  ASSERT_EQ(f.Error(), "");
   // The lock a running windowed program holds.
   InstanceLock windowed;
   std::string why;
-  ASSERT_EQ(windowed.Take(dir / (std::string(InstanceLock::kName) + ".lock"), why), InstanceLock::Result::Taken);
+  ASSERT_EQ(windowed.Take(f.dir_ / (std::string(InstanceLock::kName) + ".lock"), why), InstanceLock::Result::Taken);
 
-  const int secondCode = RunToEnd(program, {"-nologo"}, env, dir / "second.txt");
-  Monitor headless(program, {"--headless", document.string()}, env, dir / "headless.txt");
-  const bool runs = WaitForText(document.parent_path() / "VL_Master_Log_0007.txt", "\n");
+  const int secondCode = RunToEnd(f.program_, {"-nologo"}, f.env_, f.dir_ / "second.txt");
+  Monitor headless(f.program_, {"--headless", f.document_.string()}, f.env_, f.dir_ / "headless.txt");
+  const bool runs = WaitForText(f.masterLog_, "\n");
   kill(headless.pid, SIGTERM);
 
   EXPECT_EQ(secondCode, 1);
-  EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("Another instance of the application is already running."),
+  EXPECT_NE(Velmara::Test::ReadFile(f.dir_ / "second.txt").find("Another instance of the application is already running."),
             std::string::npos)
-      << Velmara::Test::ReadFile(dir / "second.txt");
-  EXPECT_TRUE(runs) << Velmara::Test::ReadFile(dir / "headless.txt");
+      << Velmara::Test::ReadFile(f.dir_ / "second.txt");
+  EXPECT_TRUE(runs) << Velmara::Test::ReadFile(f.dir_ / "headless.txt");
   EXPECT_EQ(headless.Wait(), 0);
 }
 #endif
 
 TEST(Headless, SupervisesADocumentUntilTerminated) {
-  Velmara::Test::TempDir dir;
-  const fs::path program = InstallWithCatalogue(dir.Path());
-  ASSERT_FALSE(program.empty());
   // A network of one instrument with periodic reception on.
-  const fs::path document = PlantDocumentIn(dir.Path());
-  const Velmara::Test::SimulatedPlant plant(document);
-  ASSERT_EQ(plant.Error(), "");
-  const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir.Path().string(),
-                                        "NORVANE_COM1=" + plant.DevicePath()};
-  const fs::path masterLog = document.parent_path() / "VL_Master_Log_0007.txt";
+  const InstalledPlant f;
+  ASSERT_EQ(f.Error(), "");
 
-  Monitor monitor(program, {"--headless", document.string()}, env, dir / "out.txt");
-  const bool registered = WaitForText(masterLog, "\n");
-  const int secondCode = RunToEnd(program, {"--headless", document.string()}, env, dir / "second.txt");
+  Monitor monitor(f.program_, {"--headless", f.document_.string()}, f.env_, f.dir_ / "out.txt");
+  const bool registered = WaitForText(f.masterLog_, "\n");
+  const int secondCode = RunToEnd(f.program_, {"--headless", f.document_.string()}, f.env_, f.dir_ / "second.txt");
   kill(monitor.pid, SIGTERM);
   const int code = monitor.Wait();
 
   EXPECT_TRUE(registered);
   EXPECT_EQ(secondCode, 1);
-  EXPECT_NE(Velmara::Test::ReadFile(dir / "second.txt").find("another headless instance is running on the document "),
+  EXPECT_NE(Velmara::Test::ReadFile(f.dir_ / "second.txt").find("another headless instance is running on the document "),
             std::string::npos);
-  EXPECT_EQ(code, 0) << Velmara::Test::ReadFile(dir / "out.txt");
+  EXPECT_EQ(code, 0) << Velmara::Test::ReadFile(f.dir_ / "out.txt");
   // One line for the link that came up, none for the polls that followed.
-  const std::string out = Velmara::Test::ReadFile(dir / "out.txt");
+  const std::string out = Velmara::Test::ReadFile(f.dir_ / "out.txt");
   const std::string linkUp = " instrument 7 \"New instrument\": link yes link\n";
   const auto first = out.find(linkUp);
   EXPECT_NE(first, std::string::npos) << out;
   EXPECT_EQ(out.find(linkUp, first + 1), std::string::npos) << out;
   EXPECT_EQ(out.find(" instrument 7 "), first) << out;
-  const std::string activity = Velmara::Test::ReadFile(dir / "prog" / kActivityLogName);
-  const auto start = activity.find(" Application start in TheApp::InitInstance() " + program.string() + "\n");
-  const auto opened = activity.find(" Opening document named: " + document.string());
-  const auto closed = activity.find(" Closing document named: " + document.string());
+  const std::string activity = Velmara::Test::ReadFile(f.dir_ / "prog" / kActivityLogName);
+  const auto start = activity.find(" Application start in TheApp::InitInstance() " + f.program_.string() + "\n");
+  const auto opened = activity.find(" Opening document named: " + f.document_.string());
+  const auto closed = activity.find(" Closing document named: " + f.document_.string());
   const auto stop = activity.find(" Application stop in TheApp::ExitInstance()\n");
   ASSERT_NE(start, std::string::npos) << activity;
-  EXPECT_NE(activity.find(" Logs in " + (dir / "prog").string() + ", resources from " + (dir / "prog").string() + "\n"),
-            std::string::npos)
-      << activity;
+  const std::string prog = (f.dir_ / "prog").string();
+  EXPECT_NE(activity.find(" Logs in " + prog + ", resources from " + prog + "\n"), std::string::npos) << activity;
   ASSERT_NE(opened, std::string::npos) << activity;
   ASSERT_NE(closed, std::string::npos) << activity;
   ASSERT_NE(stop, std::string::npos) << activity;

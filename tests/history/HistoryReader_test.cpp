@@ -151,13 +151,13 @@ std::vector<LogCase> LogCases() {
   };
 }
 
-}  // namespace
-
-TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
+// Each case's log, read as a master log over its period, gives its times and U values and
+// no error.
+void ExpectReadsAsTabled(const std::vector<LogCase>& cases) {
   const VL::Test::TempDir dir;
   const VL::ParList params = SmallModel();
 
-  for (const LogCase& c : LogCases()) {
+  for (const LogCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto file = dir.Write("case.txt", c.log);
 
@@ -170,21 +170,15 @@ TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) {
   }
 }
 
+}  // namespace
+
+TEST(HistoryReader, FollowsTheMasterLogRulesLineByLine) { ExpectReadsAsTabled(LogCases()); }
+
 // The time field at the edges of a long: up to the largest time, signs, leading zeros and
 // numbers too long to fit, which make the line a damaged one.
 TEST(HistoryReader, ReadsLineTimesUpToTheLargestLong) {
-  const VL::Test::TempDir dir;
-  const VL::ParList params = SmallModel();
   const auto line = [](const std::string& time, int u) { return time + " 00:00:00 01/01/70 : " + Img(u) + "\n"; };
-  struct Case {
-    const char* name;
-    std::string log;
-    long from;
-    long to;
-    std::vector<long> times;
-    std::vector<double> u;
-  };
-  const std::vector<Case> cases = {
+  ExpectReadsAsTabled({
       {"eighteen and nineteen digits",
        line("999999999999999999", 1) + line("1000000000000000000", 2) + line("9223372036854775807", 3),
        999'999'999'999'999'990L, LONG_MAX,
@@ -202,18 +196,7 @@ TEST(HistoryReader, ReadsLineTimesUpToTheLargestLong) {
        0, 1000,
        {100, 200, 300, 400},
        {1, 2, 3, 6}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto file = dir.Write("times.txt", c.log);
-
-    const VL::HistoryData h = VL::ReadHistory(params, {{L"U", true}}, file, c.from, c.to, false);
-
-    EXPECT_EQ(h.error_, "");
-    EXPECT_EQ(h.times_, c.times);
-    ASSERT_EQ(h.values_.size(), 1u);
-    EXPECT_EQ(h.values_[0], c.u);
-  }
+  });
 }
 
 TEST(HistoryReader, SelectsPlottedSeriesOrAllReadingsWithTheirLabels) {
@@ -396,44 +379,56 @@ void ExpectSameReads(const VL::ParList& params, const std::filesystem::path& fil
     }
 }
 
+// A damaged master log for reads to compare: lines of NastyLog from the seed, written as
+// kName. t_ is its last time; random_ goes on drawing for what a test adds, which Write()
+// puts in the file.
+struct NastyLogFile {
+  static constexpr const char* kName = "VL_Master_Log_0001.txt";
+
+  NastyLogFile(unsigned seed, int lines) : random_(seed), log_(NastyLog(random_, t_, lines)) { Write(); }
+  void Write() const { dir_.Write(kName, log_); }
+
+  const VL::Test::TempDir dir_;
+  const VL::ParList params_ = SmallModel();
+  const std::filesystem::path file_ = dir_.Path() / kName;
+  std::mt19937 random_;
+  long t_ = 1000;
+  std::string log_;
+};
+
 }  // namespace
 
 // Reads that start from the time index give what the scan from the first line gives, on a
 // damaged log, as it grows (a torn last line included) and when it is written anew.
 TEST(HistoryReader, IndexedReadsEqualReadsFromTheFirstLine) {
-  const VL::Test::TempDir dir;
-  const VL::ParList params = SmallModel();
-  const auto file = dir.Path() / "VL_Master_Log_0001.txt";
-  std::mt19937 random(11);
-  long t = 1000;
-  std::string log = NastyLog(random, t, 6000);
-  dir.Write("VL_Master_Log_0001.txt", log);
+  NastyLogFile f(11, 6000);
   std::vector<long> bounds = {-1, 0, 1000};
-  for (int i = 0; i < 8; ++i) bounds.push_back(1000 + static_cast<long>(random() % static_cast<unsigned long>(t)));
-  for (const long b : EntryBounds(log)) bounds.push_back(b);
+  for (int i = 0; i < 8; ++i)
+    bounds.push_back(1000 + static_cast<long>(f.random_() % static_cast<unsigned long>(f.t_)));
+  for (const long b : EntryBounds(f.log_)) bounds.push_back(b);
   std::sort(bounds.begin(), bounds.end());
-  bounds.push_back(t + 1);
+  bounds.push_back(f.t_ + 1);
   VL::ForgetHistoryIndexes();
-  VL::ReadHistory(params, {}, file, 0, 1L << 40, true);  // indexes the whole log
+  VL::ReadHistory(f.params_, {}, f.file_, 0, 1L << 40, true);  // indexes the whole log
 
-  ExpectSameReads(params, file, bounds);
+  ExpectSameReads(f.params_, f.file_, bounds);
 
   // Growing, with a last line still being written.
-  log += NastyLog(random, t, 3000) + VL::TimeStampTextA(t + 10) + " : 05";
-  dir.Write("VL_Master_Log_0001.txt", log);
-  bounds.push_back(t);
-  ExpectSameReads(params, file, bounds);
-  log += "000000\n" + NastyLog(random, t, 2000);
-  dir.Write("VL_Master_Log_0001.txt", log);
-  bounds.push_back(t + 100);
-  ExpectSameReads(params, file, bounds);
+  f.log_ += NastyLog(f.random_, f.t_, 3000) + VL::TimeStampTextA(f.t_ + 10) + " : 05";
+  f.Write();
+  bounds.push_back(f.t_);
+  ExpectSameReads(f.params_, f.file_, bounds);
+  f.log_ += "000000\n" + NastyLog(f.random_, f.t_, 2000);
+  f.Write();
+  bounds.push_back(f.t_ + 100);
+  ExpectSameReads(f.params_, f.file_, bounds);
 
   // Written anew in place, shorter and then longer than what was indexed.
   long t2 = 500;
-  dir.Write("VL_Master_Log_0001.txt", NastyLog(random, t2, 3000));
-  ExpectSameReads(params, file, bounds);
-  dir.Write("VL_Master_Log_0001.txt", NastyLog(random, t2, 12000));
-  ExpectSameReads(params, file, bounds);
+  f.dir_.Write(NastyLogFile::kName, NastyLog(f.random_, t2, 3000));
+  ExpectSameReads(f.params_, f.file_, bounds);
+  f.dir_.Write(NastyLogFile::kName, NastyLog(f.random_, t2, 12000));
+  ExpectSameReads(f.params_, f.file_, bounds);
 }
 
 namespace {
@@ -449,18 +444,20 @@ struct FollowStep {
   bool incremental;
 };
 
+// What a read another way must give: the same samples, labels and error.
+void ExpectSameHistory(const VL::HistoryData& got, const VL::HistoryData& want) {
+  EXPECT_EQ(got.times_, want.times_);
+  EXPECT_EQ(got.values_, want.values_);
+  EXPECT_EQ(got.labels_, want.labels_);
+  EXPECT_EQ(got.error_, want.error_);
+}
+
 }  // namespace
 
 // A follower's reads equal whole reads from the first line, step after step, whether they
 // go on from the last read (lines appended, the period moving on) or must start again.
 TEST(HistoryReader, FollowedReadsEqualWholeReadsAsTheLogChanges) {
-  const VL::Test::TempDir dir;
-  const VL::ParList params = SmallModel();
-  const auto file = dir.Path() / "VL_Master_Log_0001.txt";
-  std::mt19937 random(23);
-  long t = 1000;
-  std::string log = NastyLog(random, t, 4000);
-  dir.Write("VL_Master_Log_0001.txt", log);
+  NastyLogFile f(23, 4000);
   const auto append = [](int lines) {
     return [lines](std::string& text, long& last, std::mt19937& rng) { text += NastyLog(rng, last, lines); };
   };
@@ -511,25 +508,22 @@ TEST(HistoryReader, FollowedReadsEqualWholeReadsAsTheLogChanges) {
   long from = 1500;
   for (const FollowStep& step : steps) {
     SCOPED_TRACE(step.name);
-    step.change(log, t, random);
+    step.change(f.log_, f.t_, f.random_);
     if (step.replace) {
-      dir.Write("next.txt", log);
-      std::filesystem::rename(dir.Path() / "next.txt", file);
+      f.dir_.Write("next.txt", f.log_);
+      std::filesystem::rename(f.dir_.Path() / "next.txt", f.file_);
     } else {
-      dir.Write("VL_Master_Log_0001.txt", log);
+      f.Write();
     }
     from += step.fromShift;
-    const long to = step.toEnd ? t + 1 : from + 20000;
+    const long to = step.toEnd ? f.t_ + 1 : from + 20000;
 
-    const VL::HistoryData followed = follower.Read(params, {}, file, from, to, true);
+    const VL::HistoryData followed = follower.Read(f.params_, {}, f.file_, from, to, true);
 
-    const VL::HistoryData whole = VL::ReadHistory(params, {}, file, from, to, true, VL::HistoryScan::FromStart);
+    const VL::HistoryData whole = VL::ReadHistory(f.params_, {}, f.file_, from, to, true, VL::HistoryScan::FromStart);
     EXPECT_EQ(follower.LastReadIncremental(), step.incremental);
     EXPECT_FALSE(whole.times_.empty());
-    EXPECT_EQ(followed.times_, whole.times_);
-    EXPECT_EQ(followed.values_, whole.values_);
-    EXPECT_EQ(followed.labels_, whole.labels_);
-    EXPECT_EQ(followed.error_, whole.error_);
+    ExpectSameHistory(followed, whole);
   }
 }
 
@@ -537,31 +531,24 @@ TEST(HistoryReader, FollowedReadsEqualWholeReadsAsTheLogChanges) {
 // rules of damaged lines, lines of one second and times going back hold across the part
 // borders, and a line longer than the reader's buffer is judged alike.
 TEST(HistoryReader, ReadsInPartsEqualOneReader) {
-  const VL::Test::TempDir dir;
-  const VL::ParList params = SmallModel();
-  std::mt19937 random(5);
-  long t = 1000;
-  std::string log = NastyLog(random, t, 3000);
+  NastyLogFile f(5, 3000);
   const std::string huge(std::size_t{3} << 19, 'x');
-  t += 10;
-  log += LogLine(t, Img(1) + huge) + VL::TimeStampTextA(t + 1) + " : " + huge + " *** no link ***\n" +
-         LogLine(t + 1, Img(2)) + LogLine(t + 2, Img(3)) + LogLine(t + 2, Img(4));
-  t += 2;
-  log += NastyLog(random, t, 3000);
-  const auto file = dir.Write("VL_Master_Log_0001.txt", log);
+  f.t_ += 10;
+  f.log_ += LogLine(f.t_, Img(1) + huge) + VL::TimeStampTextA(f.t_ + 1) + " : " + huge + " *** no link ***\n" +
+            LogLine(f.t_ + 1, Img(2)) + LogLine(f.t_ + 2, Img(3)) + LogLine(f.t_ + 2, Img(4));
+  f.t_ += 2;
+  f.log_ += NastyLog(f.random_, f.t_, 3000);
+  f.Write();
   const std::vector<std::pair<long, long>> periods = {
-      {0, 1L << 40}, {1000, t / 2}, {t / 3, t / 3 + 5000}, {t - 20000, t}, {t + 1, t + 100}};
+      {0, 1L << 40}, {1000, f.t_ / 2}, {f.t_ / 3, f.t_ / 3 + 5000}, {f.t_ - 20000, f.t_}, {f.t_ + 1, f.t_ + 100}};
 
   for (const std::uint64_t part : {std::uint64_t{1}, std::uint64_t{97}, std::uint64_t{4096}, std::uint64_t{1} << 20})
     for (const auto& [from, to] : periods) {
       SCOPED_TRACE(std::to_string(part) + " bytes a part, " + std::to_string(from) + ".." + std::to_string(to));
       const VL::HistoryData one =
-          VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, 0);
+          VL::ReadHistoryInParts(f.params_, {}, f.file_, from, to, true, VL::HistoryScan::FromStart, 0);
       const VL::HistoryData parts =
-          VL::ReadHistoryInParts(params, {}, file, from, to, true, VL::HistoryScan::FromStart, part);
-      EXPECT_EQ(parts.times_, one.times_);
-      EXPECT_EQ(parts.values_, one.values_);
-      EXPECT_EQ(parts.labels_, one.labels_);
-      EXPECT_EQ(parts.error_, one.error_);
+          VL::ReadHistoryInParts(f.params_, {}, f.file_, from, to, true, VL::HistoryScan::FromStart, part);
+      ExpectSameHistory(parts, one);
     }
 }
