@@ -87,6 +87,19 @@ QPrinter& SharedPrinter() {
 
 bool PrintersInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
+QString PdfNameFor(const QString& title) {
+  QString name;
+  for (const QChar c : title) {
+    const bool unfit = c.category() == QChar::Other_Control || c == u'/' || c == u'\\' || c == u':' ||
+                       c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|';
+    name += unfit ? QChar(u' ') : c;
+  }
+  name = name.simplified();
+  // A name of dots alone would name the folder itself or its parent.
+  if (name.isEmpty() || name.count(u'.') == name.size()) name = QStringLiteral("print");
+  return name + QStringLiteral(".pdf");
+}
+
 bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint) {
   QPrinter& printer = SharedPrinter();
   if (PrintersInstalled()) {
@@ -101,6 +114,7 @@ bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint&
   request.title_ = title;
   request.filters_ = QStringLiteral("PDF (*.pdf)");
   request.suffix_ = QStringLiteral("pdf");
+  request.proposed_ = PdfNameFor(title);
   const QString file = ChooseFile(parent, request);
   if (file.isEmpty()) return false;
   QPrinter pdf(QPrinter::HighResolution);

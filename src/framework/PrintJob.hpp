@@ -39,8 +39,14 @@ bool PrintersInstalled();
 // a drawing that opens its own painter on the printer (a chart kit's painter class).
 using PrintJobPaint = std::function<bool(QPrinter& printer)>;
 
+// The file name a PDF of the job titled `title` is proposed under: the title with the
+// characters a file name cannot hold (or that shells and file managers stumble on) made
+// blanks, then ".pdf"; "print.pdf" for a title left empty.
+QString PdfNameFor(const QString& title);
+
 // The print dialog then the job; without an installed printer, a save dialog for a PDF
-// file. The job is named `title`. False when cancelled or failed.
+// file, proposing PdfNameFor(title). The job is named `title`. False when cancelled or
+// failed.
 bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint);
 // The same with the page loop over doc.
 bool PrintWithDialog(QWidget* parent, Printable& doc);

@@ -137,7 +137,21 @@ TEST(Printing, WithoutAPrinterThePrintCommandWritesAChosenPdf) {
   EXPECT_TRUE(printed);
   EXPECT_EQ(asked.mode_, FileRequest::Mode::Save);
   EXPECT_EQ(asked.filters_, "PDF (*.pdf)");
+  EXPECT_EQ(asked.proposed_, PdfNameFor(doc.PrintTitle()));
   EXPECT_EQ(VL::Test::ReadFile(file.toStdString()).rfind("%PDF", 0), 0u);
+}
+
+TEST(Printing, PdfNameComesFromTheJobTitle) {
+  const std::pair<QString, QString> cases[] = {
+      {"plant.vlxd - Graphic - Ripening room", "plant.vlxd - Graphic - Ripening room.pdf"},
+      {"Status - a/b\\c: \"x\" <y> | z?*", "Status - a b c x y z.pdf"},
+      {"line\tbreak\nhere", "line break here.pdf"},
+      {"Stanza di maturazione 7", "Stanza di maturazione 7.pdf"},
+      {"", "print.pdf"},
+      {"  ..  ", "print.pdf"},
+      {"/", "print.pdf"},
+  };
+  for (const auto& [title, name] : cases) EXPECT_EQ(PdfNameFor(title), name) << title.toStdString();
 }
 
 TEST(Printing, CancellingThePdfChoicePrintsNothing) {
