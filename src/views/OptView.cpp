@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "document/VlxDoc.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/MetricText.hpp"
 #include "network/Node.hpp"
 #include "views/PrintRules.hpp"
@@ -167,6 +168,10 @@ void OptView::PrintPage(QPainter& painter, const PageInfo& page) {
   painter.restore();
 }
 
-QString OptView::PrintTitle() const { return Q(ViewTitle(ViewKind::Options, {})); }
+// The job is named as the window the person printed from.
+QString OptView::PrintTitle() const {
+  const QString shown = FrameTitleOf(*this);
+  return shown.isEmpty() ? Q(ViewTitle(ViewKind::Options, {})) : shown;
+}
 
 }  // namespace Velmara

@@ -16,6 +16,7 @@
 #include "document/VlxDoc.hpp"
 #include "framework/Beep.hpp"
 #include "framework/FileDialogs.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/MetricText.hpp"
 #include "framework/Modal.hpp"
 #include "network/Node.hpp"
@@ -256,7 +257,11 @@ void SerView::PrintPage(QPainter& painter, const PageInfo& page) {
                   Q(doc_.SerialLines().Line(i)));
 }
 
-QString SerView::PrintTitle() const { return Q(ViewTitle(ViewKind::Serial, {})); }
+// The job is named as the window the person printed from.
+QString SerView::PrintTitle() const {
+  const QString shown = FrameTitleOf(*this);
+  return shown.isEmpty() ? Q(ViewTitle(ViewKind::Serial, {})) : shown;
+}
 
 void SerView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);

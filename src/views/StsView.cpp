@@ -213,6 +213,10 @@ void StsView::PrintPage(QPainter& painter, const PageInfo& page) {
   painter.restore();
 }
 
-QString StsView::PrintTitle() const { return Q(ViewTitle(ViewKind::Status, {})); }
+// The job is named as the window the person printed from.
+QString StsView::PrintTitle() const {
+  const QString shown = FrameTitleOf(*this);
+  return shown.isEmpty() ? Q(ViewTitle(ViewKind::Status, {})) : shown;
+}
 
 }  // namespace Velmara

@@ -29,10 +29,12 @@
 #include "catalogue/InstrTables.hpp"
 #include "framework/DialogBuilder.hpp"
 #include "framework/FileDialogs.hpp"
+#include "framework/MdiChildFrame.hpp"
 #include "framework/MdiMainFrame.hpp"
 #include "framework/MenuBuilder.hpp"
 #include "framework/Modal.hpp"
 #include "framework/PaneStatusBar.hpp"
+#include "framework/Printable.hpp"
 #include "framework/RecentFileList.hpp"
 #include "framework/StdCommands.hpp"
 
@@ -273,6 +275,25 @@ TEST(TheApp, LoginsSayWhetherThePasswordWasRight) {
   EXPECT_TRUE(s.Doc().LoggedIn(Role::Supervisor));
   EXPECT_EQ(beeps.Kinds().back(), BeepKind::Information);
   EXPECT_EQ(s.app.Frame().Status().PaneText(0), "Logged in as supervisor.");
+}
+
+// A print job, its preview and its proposed PDF are named as the window printed from,
+// document title included.
+TEST(TheApp, PrintJobsAreNamedAsTheWindowsTheyComeFrom) {
+  Started s;
+  s.app.Frame().RunCommand(Cmd::kViewOptions);
+  s.app.Frame().RunCommand(Cmd::kViewStatus);
+  Velmara::Test::SpinUntil([] { return false; }, 20);
+
+  QStringList named;
+  for (MdiChildFrame* child : s.app.Frame().Children()) {
+    const auto* printable = dynamic_cast<const Printable*>(child->View());
+    if (printable == nullptr) continue;
+    EXPECT_EQ(printable->PrintTitle(), child->windowTitle());
+    named << printable->PrintTitle();
+  }
+  EXPECT_GE(named.size(), 2);
+  for (const QString& title : named) EXPECT_TRUE(title.endsWith(s.Host().Title())) << title.toStdString();
 }
 
 TEST(TheApp, UpdateHandlersShowTheCheckMarks) {
