@@ -1,5 +1,7 @@
 #include "framework/PrintJob.hpp"
 
+#include <QDir>
+
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -100,7 +102,7 @@ QString PdfNameFor(const QString& title) {
   return name + QStringLiteral(".pdf");
 }
 
-bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint) {
+bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint, const QString& folder) {
   QPrinter& printer = SharedPrinter();
   if (PrintersInstalled()) {
     printer.setOutputFormat(QPrinter::NativeFormat);
@@ -114,7 +116,7 @@ bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint&
   request.title_ = title;
   request.filters_ = QStringLiteral("PDF (*.pdf)");
   request.suffix_ = QStringLiteral("pdf");
-  request.proposed_ = PdfNameFor(title);
+  request.proposed_ = folder.isEmpty() ? PdfNameFor(title) : QDir(folder).filePath(PdfNameFor(title));
   const QString file = ChooseFile(parent, request);
   if (file.isEmpty()) return false;
   QPrinter pdf(QPrinter::HighResolution);
@@ -126,7 +128,8 @@ bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint&
 }
 
 bool PrintWithDialog(QWidget* parent, Printable& doc) {
-  return PrintWithDialog(parent, doc.PrintTitle(), [&doc](QPrinter& printer) { return PrintPages(doc, printer) > 0; });
+  return PrintWithDialog(
+      parent, doc.PrintTitle(), [&doc](QPrinter& printer) { return PrintPages(doc, printer) > 0; }, doc.PrintFolder());
 }
 
 void PrintPreview(QWidget* parent, const QString& title, const PrintJobPaint& paint) {

@@ -45,9 +45,10 @@ using PrintJobPaint = std::function<bool(QPrinter& printer)>;
 QString PdfNameFor(const QString& title);
 
 // The print dialog then the job; without an installed printer, a save dialog for a PDF
-// file, proposing PdfNameFor(title). The job is named `title`. False when cancelled or
-// failed.
-bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint);
+// file, proposing PdfNameFor(title) in folder (when given). The job is named `title`.
+// False when cancelled or failed.
+bool PrintWithDialog(QWidget* parent, const QString& title, const PrintJobPaint& paint,
+                     const QString& folder = {});
 // The same with the page loop over doc.
 bool PrintWithDialog(QWidget* parent, Printable& doc);
 // The preview dialog, titled after the job's name.

@@ -23,6 +23,8 @@ class Printable {
   virtual void PrintPage(QPainter& painter, const PageInfo& page) = 0;
   // The print job's name.
   virtual QString PrintTitle() const { return {}; }
+  // Where a PDF of the job is proposed when there is no printer; empty: the dialog's choice.
+  virtual QString PrintFolder() const { return {}; }
 };
 
 }  // namespace Velmara

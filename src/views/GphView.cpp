@@ -95,7 +95,9 @@ GphView::GphView(const GraphViewInfo& info, GphViewHooks hooks, QWidget* parent)
   });
   // The plot draws through the chart kit's own painter, which opens on the printer itself.
   const PrintJobPaint print = [this](QPrinter& printer) { return PrintTo(printer); };
-  On(StdCmd::kFilePrint, [this, print] { PrintWithDialog(this, PrintTitle(), print); });
+  On(StdCmd::kFilePrint, [this, print] {
+    PrintWithDialog(this, PrintTitle(), print, hooks_.printFolder_ ? Q(hooks_.printFolder_()) : QString());
+  });
   On(StdCmd::kFilePrintPreview, [this, print] { PrintPreview(this, PrintTitle(), print); });
   // Without a plot there is nothing to print: the commands grey instead of asking for a file
   // and then writing none.
@@ -308,6 +310,7 @@ GphView* MakeGphView(VlxDoc& doc, std::function<std::wstring()> docTitle, const 
   };
   h.graphOptions_ = [&doc] { return doc.Graph(); };
   h.docTitle_ = std::move(docTitle);
+  h.printFolder_ = [&doc] { return PrintFolderOf(doc.PathName()); };
   h.translate_ = [](const StaticDictInd& token) { return Translate(token); };
   h.clock_ = clock ? std::move(clock) : std::function<std::time_t()>(NowSeconds);
   h.plotUpdateStep_ = [&doc](int address) { doc.PlotUpdateDue(address); };

@@ -41,6 +41,8 @@ struct GphViewHooks {
   std::function<std::wstring(int address)> nodeName_;
   std::function<GraphOptions()> graphOptions_;
   std::function<std::wstring()> docTitle_;
+  // Where a PDF of the view is proposed when there is no printer; empty: the dialog's.
+  std::function<std::wstring()> printFolder_;
   std::function<std::wstring(const StaticDictInd&)> translate_;
   std::function<std::time_t()> clock_;
   // The plot-update due test of the view's node; when due it signals the document.

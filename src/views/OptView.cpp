@@ -174,4 +174,6 @@ QString OptView::PrintTitle() const {
   return shown.isEmpty() ? Q(ViewTitle(ViewKind::Options, {})) : shown;
 }
 
+QString OptView::PrintFolder() const { return Q(PrintFolderOf(doc_.PathName())); }
+
 }  // namespace Velmara

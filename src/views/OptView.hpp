@@ -37,6 +37,7 @@ class OptView : public ScrollView {
   int PageCount(const QSizeF& pageUnits) override;
   void PrintPage(QPainter& painter, const PageInfo& page) override;
   QString PrintTitle() const override;
+  QString PrintFolder() const override;
 
   // Rows whose texts were computed since the view was made.
   std::size_t RowsComputed() const { return rowsComputed_; }

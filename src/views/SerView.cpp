@@ -263,6 +263,8 @@ QString SerView::PrintTitle() const {
   return shown.isEmpty() ? Q(ViewTitle(ViewKind::Serial, {})) : shown;
 }
 
+QString SerView::PrintFolder() const { return Q(PrintFolderOf(doc_.PathName())); }
+
 void SerView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* trace = menu.addAction(Q(Translate(CTW_Decoded_Trace)));

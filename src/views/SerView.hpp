@@ -52,6 +52,7 @@ class SerView : public ScrollView {
   int PageCount(const QSizeF& pageUnits) override;
   void PrintPage(QPainter& painter, const PageInfo& page) override;
   QString PrintTitle() const override;
+  QString PrintFolder() const override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,5 +1,8 @@
 #include "views/SignalRules.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "document/VlxDoc.hpp"
 
 #include "base/Assert.hpp"
@@ -106,6 +109,13 @@ std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle, const s
     case ViewKind::Graphic: break;
   }
   return documentTitle;
+}
+
+std::wstring PrintFolderOf(const std::wstring& documentPath) {
+  if (documentPath.empty()) return {};
+  std::error_code ignored;
+  const std::filesystem::path whole = std::filesystem::absolute(std::filesystem::path(documentPath), ignored);
+  return whole.lexically_normal().parent_path().wstring();
 }
 
 FramePanes FramePanesOf(bool open, bool rxEnabled, bool userLoggedIn, bool supervisorLoggedIn) {

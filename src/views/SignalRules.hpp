@@ -16,6 +16,9 @@ class VlxDoc;
 // period): the view's name in the current language followed directly by the document's
 // title; for a program form the document's title, the program word and the instrument.
 std::wstring ViewTitle(ViewKind view, const std::wstring& documentTitle, const std::wstring& instrument = {});
+// Where a view proposes the PDF of a print without a printer: the folder of the document's
+// path, beside its master logs; empty for a document never saved.
+std::wstring PrintFolderOf(const std::wstring& documentPath);
 // The two state panes of every child frame: "RX" while periodic reception is on, "LOG2"
 // for a logged-in supervisor, else "LOG" for a logged-in user; empty when closed or off.
 struct FramePanes {

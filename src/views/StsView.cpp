@@ -219,4 +219,6 @@ QString StsView::PrintTitle() const {
   return shown.isEmpty() ? Q(ViewTitle(ViewKind::Status, {})) : shown;
 }
 
+QString StsView::PrintFolder() const { return Q(PrintFolderOf(doc_.PathName())); }
+
 }  // namespace Velmara

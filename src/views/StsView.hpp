@@ -35,6 +35,7 @@ class StsView : public ScrollView {
   int PageCount(const QSizeF& pageUnits) override;
   void PrintPage(QPainter& painter, const PageInfo& page) override;
   QString PrintTitle() const override;
+  QString PrintFolder() const override;
 
   const StsLayout& Layout() const { return layout_; }
   const std::vector<int>& Active() const { return active_; }

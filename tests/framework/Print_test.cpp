@@ -154,6 +154,22 @@ TEST(Printing, PdfNameComesFromTheJobTitle) {
   for (const auto& [title, name] : cases) EXPECT_EQ(PdfNameFor(title), name) << title.toStdString();
 }
 
+TEST(Printing, ThePdfIsProposedInThePrintablesFolder) {
+  if (PrintersInstalled()) GTEST_SKIP() << "a printer is installed here";
+  struct InFolder : TitledPages {
+    QString PrintTitle() const override { return "Status - plant.vlxd"; }
+    QString PrintFolder() const override { return "/srv/plant"; }
+  } doc;
+  FileRequest asked;
+  ScopedFileResponder person([&](const FileRequest& request) {
+    asked = request;
+    return QString();
+  });
+
+  EXPECT_FALSE(PrintWithDialog(nullptr, doc));
+  EXPECT_EQ(asked.proposed_, "/srv/plant/Status - plant.vlxd.pdf");
+}
+
 TEST(Printing, CancellingThePdfChoicePrintsNothing) {
   if (PrintersInstalled()) GTEST_SKIP() << "a printer is installed here";
   TitledPages doc;

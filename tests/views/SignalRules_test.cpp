@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "ViewsFixture.hpp"
@@ -115,6 +117,17 @@ TEST_F(SignalRules, PrintTitlesFollowTheKind) {
   EXPECT_EQ(PrintTitleToken(ViewKind::Options).Text(), L"CTW_Options");
   EXPECT_EQ(PrintTitleToken(ViewKind::OldOptions).Text(), L"CTW_Options");
   EXPECT_EQ(PrintTitleToken(ViewKind::Serial).Text(), L"CTW_Serial_Line_Troubleshooting");
+}
+
+TEST_F(SignalRules, PrintFolderIsTheSavedDocumentsFolder) {
+  const std::wstring here = std::filesystem::current_path().wstring();
+  const std::pair<std::wstring, std::wstring> cases[] = {
+      {L"", L""},  // never saved: the dialog chooses
+      {L"/srv/plant/plant.vlxd", L"/srv/plant"},
+      {L"/srv/plant/../cold/rooms.vlxd", L"/srv/cold"},
+      {L"plant.vlxd", here},
+  };
+  for (const auto& [path, folder] : cases) EXPECT_EQ(PrintFolderOf(path), folder) << std::string(path.begin(), path.end());
 }
 
 TEST_F(SignalRules, AddressOutOfRangeIsAnAssertion) {
