@@ -39,10 +39,4 @@ void MdiChildFrame::closeEvent(QCloseEvent* event) {
   QMdiSubWindow::closeEvent(event);
 }
 
-QString FrameTitleOf(const QWidget& widget) {
-  for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget())
-    if (const auto* frame = qobject_cast<const MdiChildFrame*>(w)) return frame->windowTitle();
-  return {};
-}
-
 }  // namespace Velmara

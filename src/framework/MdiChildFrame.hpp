@@ -60,8 +60,4 @@ class MdiChildFrame : public QMdiSubWindow {
   bool forced_ = false;
 };
 
-// The title of the child frame that holds widget, as the person sees it; empty when the
-// widget is in no child frame.
-QString FrameTitleOf(const QWidget& widget);
-
 }  // namespace Velmara

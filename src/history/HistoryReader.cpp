@@ -835,6 +835,18 @@ void MakeRoom(std::vector<T>& v, std::size_t n) {
   v.resize(n);
 }
 
+// fn(v) for the times and for every series of out, a thread each.
+template <class Fn>
+void ForEachColumn(HistoryData& out, unsigned threads, const Fn& fn) {
+  const std::size_t columns = out.values_.size();
+  RunParts(columns + 1, threads, [&](std::size_t j) {
+    if (j == columns)
+      fn(out.times_);
+    else
+      fn(out.values_[j]);
+  });
+}
+
 // Writes a part's samples into its slot of series already sized for every part.
 class PlacedSink : public HistorySink {
  public:
@@ -944,13 +956,7 @@ bool ReadParallel(const ParList& typeParams, const std::vector<HistorySeries>& s
     PlacedSink none(out, 0, 0);
     LogReader labelsOnly(typeParams, series, from, to, allReadings, out.labels_, none);
   }
-  const std::size_t columns = out.values_.size();
-  RunParts(columns + 1, threads, [&](std::size_t j) {
-    if (j == columns)
-      MakeRoom(out.times_, total);
-    else
-      MakeRoom(out.values_[j], total);
-  });
+  ForEachColumn(out, threads, [total](auto& column) { MakeRoom(column, total); });
 
   std::vector<std::size_t> taken(n, 0);
   std::vector<char> stopped(n, 0);
@@ -990,23 +996,14 @@ bool ReadParallel(const ParList& typeParams, const std::vector<HistorySeries>& s
     }
     done = stopped[k] != 0;
   }
-  if (!moves.empty())
-    RunParts(columns + 1, threads, [&](std::size_t j) {
-      for (const Move& m : moves) {
-        if (j == columns)
-          std::memmove(out.times_.data() + m.to, out.times_.data() + m.from, m.count * sizeof(long));
-        else
-          std::memmove(out.values_[j].data() + m.to, out.values_[j].data() + m.from, m.count * sizeof(double));
-      }
-    });
   // A period that leaves out much of the log gives the spare room back.
   const bool shrink = kept < total - total / 4;
-  out.times_.resize(kept);
-  if (shrink) out.times_.shrink_to_fit();
-  for (auto& v : out.values_) {
-    v.resize(kept);
-    if (shrink) v.shrink_to_fit();
-  }
+  ForEachColumn(out, threads, [&](auto& column) {
+    for (const Move& m : moves)
+      std::memmove(column.data() + m.to, column.data() + m.from, m.count * sizeof(column[0]));
+    column.resize(kept);
+    if (shrink) column.shrink_to_fit();
+  });
   return true;
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "document/VlxDoc.hpp"
-#include "framework/MdiChildFrame.hpp"
 #include "framework/MetricText.hpp"
 #include "network/Node.hpp"
 #include "views/PrintRules.hpp"
@@ -168,11 +167,7 @@ void OptView::PrintPage(QPainter& painter, const PageInfo& page) {
   painter.restore();
 }
 
-// The job is named as the window the person printed from.
-QString OptView::PrintTitle() const {
-  const QString shown = FrameTitleOf(*this);
-  return shown.isEmpty() ? Q(ViewTitle(ViewKind::Options, {})) : shown;
-}
+QString OptView::PrintTitle() const { return FramePrintTitle(this, ViewKind::Options); }
 
 QString OptView::PrintFolder() const { return Q(PrintFolderOf(doc_.PathName())); }
 

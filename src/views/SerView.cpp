@@ -16,7 +16,6 @@
 #include "document/VlxDoc.hpp"
 #include "framework/Beep.hpp"
 #include "framework/FileDialogs.hpp"
-#include "framework/MdiChildFrame.hpp"
 #include "framework/MetricText.hpp"
 #include "framework/Modal.hpp"
 #include "network/Node.hpp"
@@ -257,11 +256,7 @@ void SerView::PrintPage(QPainter& painter, const PageInfo& page) {
                   Q(doc_.SerialLines().Line(i)));
 }
 
-// The job is named as the window the person printed from.
-QString SerView::PrintTitle() const {
-  const QString shown = FrameTitleOf(*this);
-  return shown.isEmpty() ? Q(ViewTitle(ViewKind::Serial, {})) : shown;
-}
+QString SerView::PrintTitle() const { return FramePrintTitle(this, ViewKind::Serial); }
 
 QString SerView::PrintFolder() const { return Q(PrintFolderOf(doc_.PathName())); }
 

@@ -213,11 +213,7 @@ void StsView::PrintPage(QPainter& painter, const PageInfo& page) {
   painter.restore();
 }
 
-// The job is named as the window the person printed from.
-QString StsView::PrintTitle() const {
-  const QString shown = FrameTitleOf(*this);
-  return shown.isEmpty() ? Q(ViewTitle(ViewKind::Status, {})) : shown;
-}
+QString StsView::PrintTitle() const { return FramePrintTitle(this, ViewKind::Status); }
 
 QString StsView::PrintFolder() const { return Q(PrintFolderOf(doc_.PathName())); }
 

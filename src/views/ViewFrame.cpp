@@ -73,6 +73,11 @@ MdiChildFrame* FrameOf(const QWidget* view) {
   return nullptr;
 }
 
+QString FramePrintTitle(const QWidget* view, ViewKind kind) {
+  const MdiChildFrame* frame = FrameOf(view);
+  return frame != nullptr ? frame->windowTitle() : Q(ViewTitle(kind, {}));
+}
+
 ViewHost* HostOf(const QWidget* view) {
   MdiChildFrame* frame = FrameOf(view);
   return frame == nullptr ? nullptr : dynamic_cast<ViewHost*>(&frame->Document());

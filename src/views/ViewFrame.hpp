@@ -46,6 +46,8 @@ MdiChildFrame* FrameOf(const QWidget* view);
 // The frame's three panes: the message, "RX" while periodic reception is on, "LOG2" for a
 // logged-in supervisor, else "LOG" for a logged-in user.
 void ShowFrameStatus(const QWidget* view, const VlxDoc& doc, const std::wstring& message);
+// A print job's name: the title of the window printed from, else the kind's title alone.
+QString FramePrintTitle(const QWidget* view, ViewKind kind);
 // The frame's title (ViewTitle); `instrument` names a program form's instrument.
 void SetFrameTitle(const QWidget* view, ViewKind kind, const std::wstring& instrument = {});
 
